@@ -1,0 +1,233 @@
+#include "engine/world.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/log.h"
+
+namespace engine {
+
+World::World() : clock_(std::make_unique<SystemClock>()), random_(std::make_unique<Random>()) {}
+
+World::~World() {
+    // Components see on_disable/on_destroy as on a normal shutdown, children before parents.
+    auto objects = objects_;
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it)
+        if (!(*it)->destroyed_ && !(*it)->parent_) destroy_now(**it);
+    objects_.clear();
+    hooks_.clear();
+    while (!service_order_.empty()) {
+        service_order_.pop_back();
+    }
+    services_.clear();
+}
+
+Preferences& World::preferences() {
+    assert(preferences_ && "No preferences store: call World::set_preferences first");
+    return *preferences_;
+}
+
+int World::add_phase_hook(FramePhase phase, std::function<void()> hook) {
+    int id = next_hook_++;
+    hooks_.push_back({id, phase, std::move(hook)});
+    return id;
+}
+
+void World::remove_phase_hook(int id) {
+    for (auto& h : hooks_)
+        if (h.id == id) h.fn = nullptr;
+}
+
+void World::run_hooks(FramePhase phase) {
+    for (std::size_t i = 0; i < hooks_.size(); ++i) {
+        if (hooks_[i].phase != phase || !hooks_[i].fn) continue;
+        auto fn = hooks_[i].fn;
+        fn();
+    }
+    std::erase_if(hooks_, [](const Hook& h) { return !h.fn; });
+}
+
+void World::step(float dt) {
+    if (dt < 0) dt = 0;
+    time_.unscaled_delta_time = dt;
+    time_.delta_time = dt * time_.time_scale;
+    time_.time += time_.delta_time;
+    time_.unscaled_time += dt;
+    time_.realtime_since_startup += dt;
+    time_.frame_count += 1;
+    clock_->advance(dt);
+
+    input_.begin_frame();
+    run_hooks(FramePhase::Input);
+    run_ticks();
+    routines_.resume_frame(time_);
+    scheduler_.run_due(time_.time);
+    run_hooks(FramePhase::Tweens);
+    run_late_ticks();
+    run_hooks(FramePhase::Physics);
+    routines_.resume_end_of_frame(time_);
+    run_hooks(FramePhase::EndOfFrame);
+    process_destroys();
+    run_hooks(FramePhase::AfterFrame);
+}
+
+void World::run_for(double seconds, float dt) {
+    int frames = static_cast<int>(seconds / dt + 0.5);
+    for (int i = 0; i < frames; ++i) step(dt);
+}
+
+std::vector<std::shared_ptr<Component>> World::live_components() const {
+    std::vector<std::shared_ptr<Component>> out;
+    out.reserve(objects_.size() * 2);
+    for (const auto& o : objects_) {
+        if (o->destroyed_ || !o->active_in_hierarchy()) continue;
+        for (const auto& c : o->components_)
+            if (c->enabled_ && !c->destroyed_) out.push_back(c);
+    }
+    return out;
+}
+
+void World::run_ticks() {
+    auto components = live_components();
+    for (auto& c : components) {
+        if (!c->started_ && c->active_and_enabled()) {
+            c->started_ = true;
+            c->start();
+        }
+    }
+    for (auto& c : components)
+        if (c->started_ && c->active_and_enabled()) c->update();
+}
+
+void World::run_late_ticks() {
+    auto components = live_components();
+    for (auto& c : components)
+        if (c->started_ && c->active_and_enabled()) c->late_update();
+}
+
+SceneObject& World::create_object(std::string name, SceneObject* parent) {
+    auto object = std::make_shared<SceneObject>(*this, std::move(name));
+    objects_.push_back(object);
+    if (parent) object->set_parent(parent, false);
+    return *object;
+}
+
+void World::destroy(SceneObject& object, double delay) {
+    if (object.destroyed()) return;
+    if (delay > 0) {
+        std::weak_ptr<SceneObject> weak = object.weak_from_this();
+        scheduler_.schedule(nullptr, "destroy", time_.time, delay, -1, [this, weak] {
+            if (auto o = weak.lock()) destroy(*o);
+        });
+        return;
+    }
+    object.destroy_pending_ = true;
+    pending_object_destroys_.push_back(object.weak_from_this());
+}
+
+void World::destroy(Component& component) {
+    if (component.destroyed()) return;
+    component.destroy_pending_ = true;
+    pending_component_destroys_.push_back(component.weak_from_this());
+}
+
+void World::destroy_immediate(SceneObject& object) { destroy_now(object); }
+
+void World::process_destroys() {
+    // Destroy handlers may destroy more; loop until nothing is pending.
+    while (!pending_object_destroys_.empty() || !pending_component_destroys_.empty()) {
+        auto components = std::move(pending_component_destroys_);
+        pending_component_destroys_.clear();
+        for (auto& weak : components)
+            if (auto c = weak.lock()) destroy_component_now(*c);
+        auto objects = std::move(pending_object_destroys_);
+        pending_object_destroys_.clear();
+        for (auto& weak : objects)
+            if (auto o = weak.lock()) destroy_now(*o);
+    }
+}
+
+void World::destroy_component_now(Component& c) {
+    if (c.destroyed_) return;
+    auto keep = c.shared_from_this();
+    if (c.live_enabled_) {
+        c.live_enabled_ = false;
+        routines_.stop_all(c);
+        c.on_disable();
+    }
+    routines_.stop_all(c);
+    scheduler_.cancel_all(&c);
+    if (c.awoken_) c.on_destroy();
+    c.destroyed_ = true;
+    std::erase_if(c.object_->components_, [&](const auto& p) { return p.get() == &c; });
+}
+
+void World::destroy_now(SceneObject& object) {
+    if (object.destroyed_) return;
+    auto keep = object.shared_from_this();
+    auto children = object.children_;
+    for (auto* child : children) destroy_now(*child);
+    auto components = object.components_;
+    for (auto& c : components) {
+        if (c->live_enabled_) {
+            c->live_enabled_ = false;
+            routines_.stop_all(*c);
+            c->on_disable();
+        }
+    }
+    for (auto& c : components) {
+        routines_.stop_all(*c);
+        scheduler_.cancel_all(c.get());
+        if (c->awoken_ && !c->destroyed_) c->on_destroy();
+        c->destroyed_ = true;
+    }
+    object.components_.clear();
+    object.destroyed_ = true;
+    if (object.parent_) std::erase(object.parent_->children_, &object);
+    object.parent_ = nullptr;
+    std::erase_if(objects_, [&](const auto& p) { return p.get() == &object; });
+}
+
+SceneObject* World::find(const std::string& name) const {
+    for (const auto& o : objects_)
+        if (!o->destroyed_ && o->name == name && o->active_in_hierarchy()) return o.get();
+    return nullptr;
+}
+
+SceneObject* World::find_with_tag(const std::string& tag) const {
+    for (const auto& o : objects_)
+        if (!o->destroyed_ && o->tag == tag && o->active_in_hierarchy()) return o.get();
+    return nullptr;
+}
+
+std::vector<SceneObject*> World::find_objects_with_tag(const std::string& tag) const {
+    std::vector<SceneObject*> out;
+    for (const auto& o : objects_)
+        if (!o->destroyed_ && o->tag == tag && o->active_in_hierarchy()) out.push_back(o.get());
+    return out;
+}
+
+bool World::call_operation(const std::string& full_name) {
+    auto dot = full_name.rfind('.');
+    if (dot == std::string::npos) return false;
+    std::string type = full_name.substr(0, dot);
+    std::string op = full_name.substr(dot + 1);
+    for (const auto& o : objects_) {
+        if (o->destroyed_ || !o->active_in_hierarchy()) continue;
+        auto components = o->components_;
+        for (auto& c : components) {
+            if (c->type_name_ == type && c->enabled_ && c->has_operation(op)) return c->call(op);
+        }
+    }
+    return false;
+}
+
+void World::unload_scene_objects() {
+    auto objects = objects_;
+    for (auto& o : objects) {
+        if (o->destroyed_ || o->parent_) continue;
+        if (!o->persistent_) destroy_now(*o);
+    }
+}
+
+}  // namespace engine

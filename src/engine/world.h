@@ -1,0 +1,160 @@
+// World: the running game. It owns the scene objects, the clocks, the random source, the
+// input state, the routines and timers, and the engine services (physics, tweens, scenes, UI,
+// audio, ...), and runs the frame loop. One World per run (tests make their own).
+//
+// One frame (`step`), in this order:
+//   1. input        Input::begin_frame applies the events fed since the last frame
+//   2. ticks        start() of components not yet started, then update() of every component
+//   3. routines     waiting routines whose wait is over resume
+//   4. timers       delayed calls and repeating timers that are due run
+//   5. tweens       tweens advance (and other services hooked on this phase)
+//   6. late ticks   late_update() of every component
+//   7. physics      fixed physics steps for the elapsed time, then trigger enter/exit events
+//   8. end of frame routines waiting for the end of the frame resume; visibility is updated
+//   9. destroys     objects and components destroyed during the frame go (on_disable,
+//                   on_destroy) and from then on read as missing
+// Services hook themselves on a phase with `add_phase_hook`. Main thread only.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/clock.h"
+#include "engine/input.h"
+#include "engine/random.h"
+#include "engine/routines.h"
+#include "engine/scene_object.h"
+#include "engine/scheduler.h"
+#include "engine/screen.h"
+#include "engine/time.h"
+
+namespace engine {
+
+class Preferences;
+
+enum class FramePhase { Input, Tweens, Physics, EndOfFrame, AfterFrame };
+
+class World {
+public:
+    World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+    ~World();
+
+    // --- the frame loop ---
+    void step(float dt);                       // one frame of `dt` unscaled seconds
+    void run_for(double seconds, float dt = 1.0f / 60);  // fixed-step frames (tests, headless)
+    int add_phase_hook(FramePhase phase, std::function<void()> hook);
+    void remove_phase_hook(int id);
+
+    // --- objects ---
+    SceneObject& create_object(std::string name, SceneObject* parent = nullptr);
+    void destroy(SceneObject& object, double delay = 0);  // takes effect at the end of the frame
+    void destroy(Component& component);
+    void destroy_immediate(SceneObject& object);
+    const std::vector<std::shared_ptr<SceneObject>>& objects() const { return objects_; }
+    SceneObject* find(const std::string& name) const;              // active objects only
+    SceneObject* find_with_tag(const std::string& tag) const;      // active objects only
+    std::vector<SceneObject*> find_objects_with_tag(const std::string& tag) const;
+    template <typename T>
+    T* find_object_of_type(bool include_inactive = false) const {
+        for (const auto& o : objects_) {
+            if (o->destroyed_ || (!include_inactive && !o->active_in_hierarchy())) continue;
+            if (auto* t = o->get_component<T>()) return t;
+        }
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> find_objects_of_type(bool include_inactive = false) const {
+        std::vector<T*> out;
+        for (const auto& o : objects_) {
+            if (o->destroyed_ || (!include_inactive && !o->active_in_hierarchy())) continue;
+            for (auto* t : o->get_components<T>()) out.push_back(t);
+        }
+        return out;
+    }
+    // Calls "TypeName.Operation" on the first active component of that type that binds it.
+    bool call_operation(const std::string& full_name);
+
+    // Scene bookkeeping: new objects join the active scene; `unload_scene_objects` destroys
+    // every object of the old scenes that was not marked persistent (immediately).
+    const std::string& active_scene() const { return active_scene_; }
+    void set_active_scene(std::string name) { active_scene_ = std::move(name); }
+    void unload_scene_objects();
+
+    // --- services ---
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    WallClock& clock() { return *clock_; }
+    void set_clock(std::unique_ptr<WallClock> clock) { clock_ = std::move(clock); }
+    Random& random() { return *random_; }
+    void set_random(std::unique_ptr<Random> random) { random_ = std::move(random); }
+    Input& input() { return input_; }
+    Screen& screen() { return screen_; }
+    Routines& routines() { return routines_; }
+    Scheduler& scheduler() { return scheduler_; }
+    Preferences& preferences();  // asserts that one was set
+    bool has_preferences() const { return preferences_ != nullptr; }
+    void set_preferences(std::shared_ptr<Preferences> prefs) { preferences_ = std::move(prefs); }
+
+    // A service of type T, made with T(World&) on first use and kept for the World's life.
+    template <typename T>
+    T& service() {
+        auto key = std::type_index(typeid(T));
+        auto it = services_.find(key);
+        if (it != services_.end()) return *static_cast<T*>(it->second.get());
+        auto made = std::make_shared<T>(*this);
+        T& ref = *made;
+        services_[key] = made;
+        service_order_.push_back(made);
+        return ref;
+    }
+    template <typename T>
+    T* find_service() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
+private:
+    friend class SceneObject;
+    friend class Component;
+
+    void run_ticks();
+    void run_late_ticks();
+    void run_hooks(FramePhase phase);
+    void process_destroys();
+    void destroy_now(SceneObject& object);
+    void destroy_component_now(Component& component);
+    std::vector<std::shared_ptr<Component>> live_components() const;
+
+    std::vector<std::shared_ptr<SceneObject>> objects_;
+    std::vector<std::weak_ptr<SceneObject>> pending_object_destroys_;
+    std::vector<std::weak_ptr<Component>> pending_component_destroys_;
+    std::string active_scene_ = "Main";
+
+    Time time_;
+    std::unique_ptr<WallClock> clock_;
+    std::unique_ptr<Random> random_;
+    Input input_;
+    Screen screen_;
+    Routines routines_;
+    Scheduler scheduler_;
+    std::shared_ptr<Preferences> preferences_;
+
+    struct Hook {
+        int id;
+        FramePhase phase;
+        std::function<void()> fn;
+    };
+    std::vector<Hook> hooks_;
+    int next_hook_ = 1;
+
+    std::map<std::type_index, std::shared_ptr<void>> services_;
+    std::vector<std::shared_ptr<void>> service_order_;  // destroyed in reverse order of creation
+};
+
+}  // namespace engine
