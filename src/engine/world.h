@@ -45,6 +45,11 @@ public:
     World& operator=(const World&) = delete;
     ~World();
 
+    // The World of this run: the newest one alive. Only the single-instance helpers that must
+    // create an object on first use (the game-data store, the ads manager) ask for it; everything
+    // else reaches its World through its scene object.
+    static World* current();
+
     // --- the frame loop ---
     void step(float dt);                       // one frame of `dt` unscaled seconds
     void run_for(double seconds, float dt = 1.0f / 60);  // fixed-step frames (tests, headless)
