@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/ref.h"
 #include "engine/transform.h"
 
 namespace engine {

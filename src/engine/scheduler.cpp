@@ -38,6 +38,10 @@ bool Scheduler::pending(const Component* owner, const std::string& label) const 
     });
 }
 
+std::size_t Scheduler::size() const {
+    return std::count_if(timers_.begin(), timers_.end(), [](const auto& t) { return !t->cancelled; });
+}
+
 void Scheduler::run_due(double now) {
     constexpr double kEps = 1e-9;
     // Calls scheduled while running wait for the next frame's phase.

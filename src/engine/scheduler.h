@@ -24,7 +24,7 @@ public:
     void cancel(const Component* owner, const std::string& label);
     void cancel_all(const Component* owner);
     bool pending(const Component* owner, const std::string& label) const;
-    std::size_t size() const { return timers_.size(); }
+    std::size_t size() const;  // calls still pending
 
     void run_due(double now);  // the timer phase
 
