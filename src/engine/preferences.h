@@ -8,8 +8,9 @@
 // Durability: the database runs in WAL mode with synchronous=NORMAL and every write is its
 // own committed transaction. A commit then reaches the operating system before the call
 // returns, so a process killed at any moment (SIGKILL included) loses nothing written before
-// the kill; only a power cut could lose the last moments, which a game store can afford. Full
-// synchronous mode would fsync on every write and cut the write rate by two orders of magnitude.
+// the kill; only a power cut could lose the last moments, which a game store can afford.
+// synchronous=FULL would add an fsync to every write: four times slower on the development
+// machine, and far worse on slow flash, for a promise the game does not need.
 //
 // A damaged file (not SQLite, truncated, garbage, another program's tables) is moved aside as
 // "<name>.corrupt-<UTC time>" with an error log line, and a fresh store opens in its place.
