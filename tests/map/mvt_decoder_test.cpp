@@ -1,0 +1,174 @@
+// Decoder behaviour beyond the conformance suite: real tiles, round trips through the encoder,
+// gzip, lenient recovery and robustness against damaged bytes.
+#include <gtest/gtest.h>
+
+#include <protozero/pbf_writer.hpp>
+
+#include "engine/log.h"
+#include "map/gzip.h"
+#include "map/layer_builder.h"
+#include "map/mvt_decoder.h"
+#include "map/mvt_encoder.h"
+#include "test_files.h"
+
+namespace map {
+namespace {
+
+class MvtDecoder : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::Log::set_stderr_enabled(false);
+        engine::Log::clear_recent();
+    }
+    void TearDown() override { engine::Log::set_stderr_enabled(true); }
+};
+
+TEST_F(MvtDecoder, EverySanFranciscoTileDecodesStrictly) {
+    for (int x = 5237; x <= 5239; ++x) {
+        for (int y = 12665; y <= 12667; ++y) {
+            auto tile =
+                decode_tile(map_test::read_file(map_test::sf_tile(x, y)), DecodeMode::Strict);
+            ASSERT_TRUE(tile.ok()) << x << "/" << y << ": " << tile.error();
+            for (const char* name : {"building", "road", "landuse", "poi_label"}) {
+                const Layer* layer = tile->layer(name);
+                ASSERT_NE(layer, nullptr) << name;
+                EXPECT_FALSE(layer->features.empty()) << name;
+            }
+        }
+    }
+}
+
+VectorTile sample_tile() {
+    LayerBuilder b("sample");
+    b.begin_feature(GeomType::Point, 7);
+    b.add_property("s", Value::of_string("text"));
+    b.add_property("f", Value::of_float(1.5f));
+    b.add_property("d", Value::of_double(-2.25));
+    b.add_property("i", Value::of_int(-40));
+    b.add_property("u", Value::of_uint(1ull << 40));
+    b.add_property("z", Value::of_sint(-3));
+    b.add_property("b", Value::of_bool(true));
+    const TilePoint points[] = {{-10, 5}, {4100, 4100}};
+    b.add_part(points);
+    b.end_feature();
+    b.begin_feature(GeomType::LineString);
+    const TilePoint line[] = {{0, 0}, {100, 0}, {100, 100}};
+    b.add_part(line);
+    b.add_part(points);
+    b.end_feature();
+    b.begin_feature(GeomType::Polygon, 9);
+    const TilePoint outer[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    const TilePoint hole[] = {{2, 2}, {2, 8}, {8, 8}, {8, 2}};
+    b.add_part(outer, true);
+    b.add_part(hole, true);
+    b.end_feature();
+    VectorTile tile;
+    tile.layers.push_back(b.finish());
+    return tile;
+}
+
+TEST_F(MvtDecoder, EncodedTilesDecodeToTheSameContent) {
+    const VectorTile original = sample_tile();
+    auto decoded = decode_tile(encode_tile(original), DecodeMode::Strict);
+    ASSERT_TRUE(decoded.ok()) << decoded.error();
+    ASSERT_EQ(decoded->layers.size(), 1u);
+    const Layer& a = original.layers[0];
+    const Layer& b = decoded->layers[0];
+    EXPECT_EQ(b.name, "sample");
+    EXPECT_EQ(b.keys, a.keys);
+    EXPECT_EQ(b.values, a.values);
+    EXPECT_EQ(b.tags, a.tags);
+    EXPECT_EQ(b.points, a.points);
+    ASSERT_EQ(b.features.size(), 3u);
+    EXPECT_EQ(b.features[0].id, 7u);
+    EXPECT_FALSE(b.features[1].id.has_value());
+    EXPECT_EQ(b.parts_of(b.features[1]).size(), 2u);
+    EXPECT_TRUE(b.parts_of(b.features[2])[1].closed);
+    EXPECT_EQ(b.property(b.features[0], "u")->uint_value(), 1ull << 40);
+    EXPECT_EQ(b.property(b.features[0], "z")->int_value(), -3);
+}
+
+TEST_F(MvtDecoder, AHugeHonestMultiPointDecodes) {
+    LayerBuilder b("many");
+    b.begin_feature(GeomType::Point);
+    std::vector<TilePoint> points;
+    for (int i = 0; i < 200000; ++i) points.push_back({i % 4096, i / 4096});
+    b.add_part(points);
+    b.end_feature();
+    VectorTile tile;
+    tile.layers.push_back(b.finish());
+    auto decoded = decode_tile(encode_tile(tile), DecodeMode::Strict);
+    ASSERT_TRUE(decoded.ok()) << decoded.error();
+    EXPECT_EQ(decoded->layers[0].points.size(), points.size());
+}
+
+TEST_F(MvtDecoder, GzippedTilesDecodeLikePlainOnes) {
+    const std::string plain = map_test::read_file(map_test::sf_tile(5238, 12666));
+    const std::string packed = gzip(plain);
+    ASSERT_TRUE(is_gzip(packed));
+    auto a = decode_tile(plain, DecodeMode::Strict);
+    auto b = decode_tile(packed, DecodeMode::Strict);
+    ASSERT_TRUE(a.ok() && b.ok());
+    ASSERT_EQ(a->layers.size(), b->layers.size());
+    for (std::size_t i = 0; i < a->layers.size(); ++i) {
+        EXPECT_EQ(a->layers[i].points, b->layers[i].points);
+    }
+
+    EXPECT_FALSE(decode_tile(packed.substr(0, packed.size() / 2), DecodeMode::Lenient).ok());
+    EXPECT_FALSE(gunzip(packed, plain.size() - 1).ok()) << "the size cap must hold";
+    EXPECT_TRUE(gunzip(packed, plain.size()).ok());
+}
+
+// A layer written by hand, so that one feature can be broken on purpose.
+std::string layer_with_broken_feature() {
+    std::string out;
+    protozero::pbf_writer tile(out);
+    protozero::pbf_writer layer(tile, 3);
+    layer.add_uint32(15, 2);
+    layer.add_string(1, "road");
+    const std::uint32_t good[] = {9, 2, 2, 10, 8, 8};  // MoveTo, LineTo
+    const std::uint32_t broken[] = {15, 9, 2, 2};      // starts with ClosePath
+    for (const auto* geometry : {good, broken, good}) {
+        protozero::pbf_writer f(layer, 2);
+        f.add_enum(3, 2);
+        f.add_packed_uint32(4, geometry, geometry + (geometry == broken ? 4 : 6));
+    }
+    layer.add_uint32(5, 4096);
+    return out;
+}
+
+TEST_F(MvtDecoder, LenientModeSkipsABrokenFeatureAndSaysSoOnce) {
+    const std::string bytes = layer_with_broken_feature();
+    EXPECT_FALSE(decode_tile(bytes, DecodeMode::Strict).ok());
+    auto tile = decode_tile(bytes, DecodeMode::Lenient, "1-2-3");
+    ASSERT_TRUE(tile.ok());
+    const Layer& road = tile->layers.at(0);
+    ASSERT_EQ(road.features.size(), 2u);
+    EXPECT_EQ(road.points.size(), 4u) << "the broken feature's points must be rolled back";
+    EXPECT_EQ(road.parts_of(road.features[1])[0].first, 2u);
+    EXPECT_EQ(engine::Log::count("tile 1-2-3: skipped 0 broken layers and 1 broken features"), 1u);
+}
+
+TEST_F(MvtDecoder, DamagedBytesNeverCrashEitherMode) {
+    const std::string tile = map_test::read_file(map_test::sf_tile(5237, 12666));
+    std::uint32_t state = 12345;
+    auto next = [&state] { return state = state * 1664525u + 1013904223u; };
+    for (int i = 0; i < 300; ++i) {
+        std::string damaged = tile;
+        if (i % 3 == 0) {
+            damaged.resize(next() % tile.size());
+        } else {
+            for (int k = 0; k < 1 + i % 7; ++k) {
+                damaged[next() % damaged.size()] = static_cast<char>(next());
+            }
+        }
+        auto strict = decode_tile(damaged, DecodeMode::Strict);
+        auto lenient = decode_tile(damaged, DecodeMode::Lenient);
+        if (strict.ok()) {
+            EXPECT_TRUE(lenient.ok()) << "lenient must accept what strict accepts";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace map
