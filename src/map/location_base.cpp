@@ -1,0 +1,56 @@
+#include "map/location_base.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/log.h"
+#include "map/mercator.h"
+
+namespace map {
+namespace {
+
+constexpr std::size_t kMotionWindow = 10;  // fixes kept for the speed
+
+double ground_distance_m(const GeoCoordinate& a, const GeoCoordinate& b) {
+    WorldProjection local(a, 1.0);
+    glm::dvec3 d = local.to_world(b);
+    return std::sqrt(d.x * d.x + d.z * d.z);
+}
+
+}  // namespace
+
+void LocationBase::SetOrigin(const GeoCoordinate& location) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%.6f/%.6f", location.latitude, location.longitude);
+    engine::Log::info(std::string("[Location Manager] set origin ") + text);
+    IsOriginSet = true;
+    GeoCoordinate centre = tile_center(tile_at(location.latitude, location.longitude, zoomLevel));
+    centre.update_time = location.update_time;
+    worldOrigin = std::make_shared<GeoCoordinate>(centre);
+    projection_ = WorldProjection(centre, worldScale);
+    onOriginSet.raise(worldOrigin);
+}
+
+void LocationBase::UpdateMotionState(const GeoCoordinate& fix) {
+    MotionState next = MotionState::Idle;
+    bool repeated = !lastLocations.empty() && lastLocations.back().latitude == fix.latitude &&
+                    lastLocations.back().longitude == fix.longitude;
+    if (!repeated) {
+        lastLocations.push_back(fix);
+        if (lastLocations.size() > kMotionWindow) lastLocations.erase(lastLocations.begin());
+        double path = 0;
+        for (std::size_t i = 1; i < lastLocations.size(); ++i)
+            path += ground_distance_m(lastLocations[i - 1], lastLocations[i]);
+        double span = lastLocations.back().update_time - lastLocations.front().update_time;
+        currentSpeed = span > 0 ? static_cast<float>(path / span) : 0.0f;
+        next = currentSpeed < 0.5f ? MotionState::Idle
+               : currentSpeed < 3.0f ? MotionState::Walk
+                                     : MotionState::Run;
+    }
+    if (next != currentMotionState) {
+        currentMotionState = next;
+        OnMotionStateChanged.raise(next);
+    }
+}
+
+}  // namespace map
