@@ -3,23 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <map>
 
 #include "engine/log.h"
+#include "support/fake_environment.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 using platform::DataFolder;
+using test_support::fake_environment;
 namespace fs = std::filesystem;
-
-platform::EnvironmentLookup environment(std::map<std::string, std::string> variables) {
-    return [variables](std::string_view name) -> std::optional<std::string> {
-        auto found = variables.find(std::string(name));
-        if (found == variables.end()) return std::nullopt;
-        return found->second;
-    };
-}
 
 class DataFolderTest : public ::testing::Test {
   protected:
@@ -61,7 +54,7 @@ TEST_F(DataFolderTest, TheFlagWinsThenXdgDataHomeThenHome) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto folder = DataFolder::open(c.flag, environment(c.env));
+        auto folder = DataFolder::open(c.flag, fake_environment(c.env));
         ASSERT_TRUE(folder.ok()) << folder.error();
         EXPECT_EQ(folder->path(), c.expected);
         EXPECT_TRUE(fs::is_directory(c.expected));
@@ -71,7 +64,7 @@ TEST_F(DataFolderTest, TheFlagWinsThenXdgDataHomeThenHome) {
 TEST_F(DataFolderTest, ARelativeFlagIsTakenFromTheWorkingFolder) {
     const fs::path before = fs::current_path();
     fs::current_path(temp_.path());
-    auto folder = DataFolder::open(fs::path("some/where"), environment({}));
+    auto folder = DataFolder::open(fs::path("some/where"), fake_environment({}));
     fs::current_path(before);
     ASSERT_TRUE(folder.ok()) << folder.error();
     EXPECT_EQ(folder->path(), temp_ / "some/where");
@@ -95,7 +88,7 @@ TEST_F(DataFolderTest, FailuresAreClearErrorsAndTouchNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto folder = DataFolder::open(c.flag, environment(c.env));
+        auto folder = DataFolder::open(c.flag, fake_environment(c.env));
         ASSERT_FALSE(folder.ok());
         EXPECT_NE(folder.error().find(c.says), std::string::npos) << folder.error();
     }
@@ -106,7 +99,7 @@ TEST_F(DataFolderTest, FailuresAreClearErrorsAndTouchNothing) {
 }
 
 TEST_F(DataFolderTest, FileNamesCannotLeaveTheFolder) {
-    auto folder = DataFolder::open(temp_ / "data", environment({}));
+    auto folder = DataFolder::open(temp_ / "data", fake_environment({}));
     ASSERT_TRUE(folder.ok());
     EXPECT_EQ(folder->file("adsMore.json").value(), temp_ / "data" / "adsMore.json");
     EXPECT_EQ(folder->file("icon.png.png").value(), temp_ / "data" / "icon.png.png");
