@@ -43,7 +43,7 @@ void LocationBase::UpdateMotionState(const GeoCoordinate& fix) {
             path += ground_distance_m(lastLocations[i - 1], lastLocations[i]);
         double span = lastLocations.back().update_time - lastLocations.front().update_time;
         currentSpeed = span > 0 ? static_cast<float>(path / span) : 0.0f;
-        next = currentSpeed < 0.5f ? MotionState::Idle
+        next = currentSpeed < 0.5f   ? MotionState::Idle
                : currentSpeed < 3.0f ? MotionState::Walk
                                      : MotionState::Run;
     }

@@ -24,8 +24,8 @@ using LocationRecord = std::shared_ptr<GeoCoordinate>;
 enum class MotionState { Idle = 0, Walk = 1, Run = 2 };
 
 class LocationBase : public engine::Component {
-public:
-    int zoomLevel = 16;      // the origin is the centre of the tile at this zoom containing a fix
+  public:
+    int zoomLevel = 16;       // the origin is the centre of the tile at this zoom containing a fix
     float worldScale = 1.0f;  // world units per metre
 
     LocationRecord currentLocation = std::make_shared<GeoCoordinate>();
@@ -50,7 +50,7 @@ public:
     GeoCoordinate to_geo(const glm::dvec3& world) const { return projection_.to_geo(world); }
     const WorldProjection& projection() const { return projection_; }
 
-private:
+  private:
     WorldProjection projection_;
 };
 
