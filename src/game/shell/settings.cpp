@@ -96,6 +96,18 @@ Problem apply_store_links(const json& value, Settings& settings) {
     return std::nullopt;
 }
 
+Problem apply_demo_place(const json& value, Settings& settings) {
+    if (value.is_string() && map::find_demo_place(value.get_ref<const std::string&>())) {
+        settings.demo_place = value.get<std::string>();
+        return std::nullopt;
+    }
+    std::string names;
+    for (const auto& place : map::demo_places()) {
+        names += (names.empty() ? "\"" : ", \"") + std::string(place.name) + "\"";
+    }
+    return "expected the name of a demo place: " + names;
+}
+
 std::string known_fail_kinds() {
     std::string names;
     for (std::string_view kind : kTestAdFailKinds) {
@@ -155,7 +167,7 @@ Field text_field(std::string_view key, std::string Settings::*member, const Text
 const std::vector<Field>& fields() {
     static const std::vector<Field> table = {
         text_field("tile_source", &Settings::tile_source, kAnyText),
-        text_field("demo_place", &Settings::demo_place, kAnyText),
+        {"demo_place", true, apply_demo_place},
         text_field("more_apps_descriptor_url", &Settings::more_apps_descriptor_url,
                    kAddressOrEmpty),
         text_field("cross_promo_descriptor_url", &Settings::cross_promo_descriptor_url,

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/result.h"
+#include "map/demo_places.h"
 
 namespace game {
 
@@ -48,7 +49,7 @@ std::array<std::string, kStoreLinkCount> default_store_links();
 
 struct Settings {
     std::string tile_source;  // as for --tiles; "" is the built-in tiles with the fallback
-    std::string demo_place;   // "" is the built-in demo place
+    std::string demo_place{map::kDefaultDemoPlace.name};  // one of map::demo_places()
 
     // Cross-promotion server; the more-apps page and the promotion window stay off while
     // promo_image_base_url is "".

@@ -66,6 +66,7 @@ TEST_F(SettingsTest, DefaultsHoldEveryKeyTheGameNeedsInItsShape) {
     EXPECT_EQ(settings->rewarded_video_placement_id, "rewardedVideo");
     EXPECT_TRUE(settings->share_link.ends_with("id=" + settings->app_package_id));
     EXPECT_EQ(settings->test_ads.fill_rate, 1.0);
+    EXPECT_EQ(settings->demo_place, map::kDefaultDemoPlace.name);
 
     // The defaults, written out as a settings file, pass the checks a file goes through.
     const Settings& d = *settings;
@@ -115,15 +116,20 @@ TEST_F(SettingsTest, TheSettingsFileOverridesOnlyTheKeysItNames) {
 }
 
 TEST_F(SettingsTest, XdgConfigHomeComesBeforeHomeAndTheFlagFileBeforeBoth) {
-    write(home_file_, R"({"demo_place": "from home"})");
-    write(temp_ / "xdg/dinoroam/settings.json", R"({"demo_place": "from xdg"})");
+    const auto places = map::demo_places();
+    ASSERT_GE(places.size(), 3u);
+    auto demo_place_json = [](std::string_view name) {
+        return R"({"demo_place": ")" + std::string(name) + R"("})";
+    };
+    write(home_file_, demo_place_json(places[0].name));
+    write(temp_ / "xdg/dinoroam/settings.json", demo_place_json(places[1].name));
     auto env =
         fake_environment({{"HOME", home_.string()}, {"XDG_CONFIG_HOME", (temp_ / "xdg").string()}});
-    EXPECT_EQ(game::load_settings({}, env)->demo_place, "from xdg");
-    EXPECT_EQ(load()->demo_place, "from home");
+    EXPECT_EQ(game::load_settings({}, env)->demo_place, places[1].name);
+    EXPECT_EQ(load()->demo_place, places[0].name);
 
-    SettingsSources chosen{write(temp_ / "mine.json", R"({"demo_place": "from flag"})"), {}};
-    EXPECT_EQ(game::load_settings(chosen, env)->demo_place, "from flag");
+    SettingsSources chosen{write(temp_ / "mine.json", demo_place_json(places[2].name)), {}};
+    EXPECT_EQ(game::load_settings(chosen, env)->demo_place, places[2].name);
 }
 
 TEST_F(SettingsTest, FlagsOverrideTheFileInCommandLineOrder) {
@@ -148,6 +154,7 @@ TEST_F(SettingsTest, EachBadValueStopsTheStartNamingTheKeyButNotTheValue) {
     const Case cases[] = {
         {R"({"banner_id": ")" + secret + R"("})", "\"banner_id\": unknown key"},
         {R"({"tile_source": 5})", "\"tile_source\": expected text"},
+        {R"({"demo_place": "Atlantis"})", "\"demo_place\": expected the name of a demo place"},
         {R"({"banner_ad_unit_id": ["SECRET-7f3a"]})", "\"banner_ad_unit_id\""},
         {R"({"store_links": )" + links_json(27) + "}",
          "\"store_links\": expected an array of exactly 28"},
