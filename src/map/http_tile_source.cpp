@@ -112,6 +112,7 @@ void HttpTileSource::run() {
         int running = 0;
         curl_multi_perform(multi, &running);
         int left = 0;
+        bool finished_any = false;
         while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             auto it = std::find_if(active_.begin(), active_.end(),
@@ -120,8 +121,10 @@ void HttpTileSource::run() {
             std::unique_ptr<Transfer> t = std::move(*it);
             active_.erase(it);
             finish(*t, msg->data.result);
+            finished_any = true;
         }
-        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        // A finished transfer frees a slot: start the next queued one before waiting.
+        if (!finished_any) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
     // Shutting down: nothing may wait for an answer that will never come.
     std::deque<Request> unstarted;

@@ -1,0 +1,245 @@
+// Web tiles against a real server on 127.0.0.1 that the test starts and stops itself.
+#include <gtest/gtest.h>
+
+#include <curl/curl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <map>
+#include <mutex>
+
+#include "engine/log.h"
+#include "map/http_tile_source.h"
+#include "support/temp_folder.h"
+#include "test_files.h"
+
+extern char** environ;
+
+namespace map {
+namespace {
+
+// tests/map/tile_server.py as a child process; it ends when its standard input closes.
+class TileServer {
+  public:
+    explicit TileServer(const std::vector<std::string>& tls = {}) {
+        int in[2], out[2];
+        EXPECT_EQ(pipe(in), 0);
+        EXPECT_EQ(pipe(out), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addclose(&actions, in[1]);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        std::vector<std::string> args{"python3", DINOROAM_SOURCE_DIR "/tests/map/tile_server.py",
+                                      map_test::sf_folder().string()};
+        args.insert(args.end(), tls.begin(), tls.end());
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        EXPECT_EQ(posix_spawnp(&pid_, "python3", &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        close(in[0]);
+        close(out[1]);
+        stdin_ = in[1];
+        FILE* reader = fdopen(out[0], "r");
+        char line[32] = {};
+        if (reader && std::fgets(line, sizeof line, reader)) port_ = std::atoi(line);
+        if (reader) std::fclose(reader);
+    }
+    ~TileServer() {
+        close(stdin_);
+        for (int i = 0; i < 50; ++i) {
+            if (waitpid(pid_, nullptr, WNOHANG) == pid_) return;
+            usleep(100000);
+        }
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+
+    int port() const { return port_; }
+    std::string url(const std::string& kind, const char* scheme = "http") const {
+        return std::string(scheme) + "://127.0.0.1:" + std::to_string(port_) + "/" + kind +
+               "/{z}/{x}/{y}";
+    }
+    int stat(const std::string& name) const {
+        CURL* e = curl_easy_init();
+        std::string body;
+        const std::string address = "http://127.0.0.1:" + std::to_string(port_) + "/stats";
+        curl_easy_setopt(e, CURLOPT_URL, address.c_str());
+        curl_easy_setopt(
+            e, CURLOPT_WRITEFUNCTION, +[](char* d, std::size_t s, std::size_t n, void* b) {
+                static_cast<std::string*>(b)->append(d, s * n);
+                return s * n;
+            });
+        curl_easy_setopt(e, CURLOPT_WRITEDATA, &body);
+        curl_easy_perform(e);
+        curl_easy_cleanup(e);
+        const auto at = body.find("\"" + name + "\": ");
+        return at == std::string::npos ? -1 : std::atoi(body.c_str() + at + name.size() + 4);
+    }
+
+  private:
+    pid_t pid_ = -1;
+    int stdin_ = -1;
+    int port_ = 0;
+};
+
+// Collects answers that arrive on the source's worker thread.
+class Answers {
+  public:
+    TileCallback for_tile(const TileId& t) {
+        return [this, t](TileData d) {
+            std::lock_guard lock(mutex_);
+            got_[t] = std::move(d);
+            cv_.notify_all();
+        };
+    }
+    TileData wait(const TileId& t) {
+        std::unique_lock lock(mutex_);
+        cv_.wait_for(lock, std::chrono::seconds(20), [&] { return got_.count(t) > 0; });
+        return got_.count(t) ? got_[t] : TileData::failed("no answer in time");
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    std::map<TileId, TileData> got_;
+};
+
+TileData fetch_and_wait(HttpTileSource& source, const TileId& t) {
+    Answers answers;
+    source.fetch(t, answers.for_tile(t));
+    return answers.wait(t);
+}
+
+std::shared_ptr<HttpTileSource> make_source(HttpTileOptions options) {
+    auto source = HttpTileSource::create(std::move(options));
+    EXPECT_TRUE(source.ok()) << (source.ok() ? "" : source.error());
+    return source.ok() ? *source : nullptr;
+}
+
+const TileId kTile{5238, 12666, 15};
+
+class HttpTiles : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::Log::set_stderr_enabled(false);
+        ASSERT_GT(server_.port(), 0) << "the test server did not start";
+    }
+    void TearDown() override { engine::Log::set_stderr_enabled(true); }
+    TileServer server_;
+};
+
+TEST_F(HttpTiles, DownloadsOnceThenServesFromTheDiskCache) {
+    test_support::TempFolder cache;
+    HttpTileOptions options;
+    options.url_template = server_.url("tiles");
+    options.cache_folder = cache.path();
+    {
+        auto source = make_source(options);
+        const TileData data = fetch_and_wait(*source, kTile);
+        ASSERT_EQ(data.status, FetchStatus::Found) << data.message;
+        EXPECT_EQ(data.bytes, map_test::read_file(map_test::sf_tile(5238, 12666)));
+        EXPECT_EQ(fetch_and_wait(*source, {1, 1, 15}).status, FetchStatus::NotFound);
+        EXPECT_EQ(fetch_and_wait(*source, {1, 1, 15}).status, FetchStatus::NotFound);
+    }
+    EXPECT_EQ(server_.stat("requests"), 2) << "a missing tile is asked once per run";
+    auto later = make_source(options);  // the next run
+    EXPECT_EQ(fetch_and_wait(*later, kTile).status, FetchStatus::Found);
+    EXPECT_EQ(server_.stat("requests"), 2) << "the cached tile needs no download";
+}
+
+TEST_F(HttpTiles, BadAnswersFailClearlyAndAreNeverCached) {
+    test_support::TempFolder cache;
+    struct Case {
+        const char* kind;
+        const char* message;
+    };
+    for (const Case& c : {Case{"error", "HTTP status 500"}, Case{"garbage", "not a vector tile"},
+                          Case{"big", "larger than 1048576 bytes"}, Case{"hang", "timed out"}}) {
+        HttpTileOptions options;
+        options.url_template = server_.url(c.kind);
+        options.cache_folder = cache.path();
+        options.max_response_bytes = 1u << 20;
+        options.total_timeout = std::chrono::milliseconds(400);
+        auto source = make_source(options);
+        const TileData data = fetch_and_wait(*source, kTile);
+        EXPECT_EQ(data.status, FetchStatus::Failed) << c.kind;
+        EXPECT_NE(data.message.find(c.message), std::string::npos)
+            << c.kind << ": " << data.message;
+    }
+    int cached = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(cache.path())) {
+        cached += e.is_regular_file();
+    }
+    EXPECT_EQ(cached, 0);
+}
+
+TEST_F(HttpTiles, KeepsToTheConcurrencyLimit) {
+    HttpTileOptions options;
+    options.url_template = server_.url("slow");
+    options.max_parallel = 2;
+    auto source = make_source(options);
+    Answers answers;
+    std::vector<TileId> tiles;
+    for (int x = 5237; x <= 5239; ++x) {
+        for (int y = 12665; y <= 12666; ++y) tiles.push_back({x, y, 15});
+    }
+    for (const TileId& t : tiles) source->fetch(t, answers.for_tile(t));
+    for (const TileId& t : tiles) EXPECT_EQ(answers.wait(t).status, FetchStatus::Found);
+    EXPECT_EQ(server_.stat("peak"), 2);
+}
+
+TEST_F(HttpTiles, ClosingTheSourceAnswersWhatIsStillPending) {
+    HttpTileOptions options;
+    options.url_template = server_.url("hang");
+    options.max_parallel = 1;
+    Answers answers;
+    {
+        auto source = make_source(options);
+        source->fetch(kTile, answers.for_tile(kTile));            // in flight
+        source->fetch({1, 2, 15}, answers.for_tile({1, 2, 15}));  // queued
+    }
+    EXPECT_EQ(answers.wait(kTile).status, FetchStatus::Failed);
+    EXPECT_EQ(answers.wait({1, 2, 15}).status, FetchStatus::Failed);
+}
+
+TEST(HttpTilesTls, CertificatesAreVerified) {
+    engine::Log::set_stderr_enabled(false);
+    test_support::TempFolder keys;
+    const std::string cert = (keys / "cert.pem").string();
+    const std::string key = (keys / "key.pem").string();
+    const std::string command =
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
+        "-addext subjectAltName=IP:127.0.0.1 -keyout " +
+        key + " -out " + cert + " >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) GTEST_SKIP() << "openssl cannot make a certificate";
+    TileServer server({cert, key});
+    ASSERT_GT(server.port(), 0);
+
+    HttpTileOptions options;
+    options.url_template = server.url("tiles", "https");
+    const TileData untrusted = fetch_and_wait(*make_source(options), kTile);
+    EXPECT_EQ(untrusted.status, FetchStatus::Failed) << "a self-signed server must be refused";
+    options.ca_file = cert;
+    const TileData trusted = fetch_and_wait(*make_source(options), kTile);
+    EXPECT_EQ(trusted.status, FetchStatus::Found) << trusted.message;
+    engine::Log::set_stderr_enabled(true);
+}
+
+TEST(HttpTilesSetup, OnlyWebAddressesWithAllPlaceholdersAreAccepted) {
+    for (const char* bad : {"ftp://h/{z}/{x}/{y}", "https://h/{z}/{x}", "/tmp/{z}/{x}/{y}"}) {
+        HttpTileOptions options;
+        options.url_template = bad;
+        EXPECT_FALSE(HttpTileSource::create(options).ok()) << bad;
+    }
+}
+
+}  // namespace
+}  // namespace map

@@ -1,0 +1,93 @@
+#!/usr/bin/env python3
+"""A tile server for the map tests, on 127.0.0.1 only, on a free port.
+
+Usage: tile_server.py TILE_FOLDER [CERT_PEM KEY_PEM]
+Prints the port on the first line, then serves until its standard input closes (so it ends with
+the test that started it, even if that test dies). Paths:
+  /tiles/Z/X/Y      TILE_FOLDER/Z-X-Y.mvt, or 404
+  /slow/Z/X/Y       the same after 0.3 s
+  /hang/Z/X/Y       answers only after 10 s
+  /big/Z/X/Y        3 MB of data without a length header
+  /error/Z/X/Y      500
+  /garbage/Z/X/Y    200 with bytes that are no tile
+  /stats            {"requests": N, "peak": most requests served at once}
+"""
+import http.server
+import json
+import os
+import ssl
+import sys
+import threading
+import time
+
+folder = sys.argv[1]
+lock = threading.Lock()
+state = {"requests": 0, "active": 0, "peak": 0}
+stopping = threading.Event()
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.0"
+
+    def log_message(self, *args):
+        pass
+
+    def send(self, code, body=b"", length=True):
+        self.send_response(code)
+        if length:
+            self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def tile(self, z, x, y):
+        path = os.path.join(folder, f"{z}-{x}-{y}.mvt")
+        if not os.path.isfile(path):
+            return self.send(404)
+        with open(path, "rb") as f:
+            self.send(200, f.read())
+
+    def do_GET(self):
+        parts = self.path.strip("/").split("/")
+        if parts == ["stats"]:
+            with lock:
+                return self.send(200, json.dumps(state).encode())
+        with lock:
+            state["requests"] += 1
+            state["active"] += 1
+            state["peak"] = max(state["peak"], state["active"])
+        try:
+            kind, z, x, y = parts
+            if kind == "tiles":
+                self.tile(z, x, y)
+            elif kind == "slow":
+                time.sleep(0.3)
+                self.tile(z, x, y)
+            elif kind == "hang":
+                stopping.wait(10)
+                self.send(200, b"late")
+            elif kind == "big":
+                self.send(200, b"\x1a" * (3 << 20), length=False)
+            elif kind == "error":
+                self.send(500, b"broken")
+            elif kind == "garbage":
+                self.send(200, b"\xff\xff\xff\xff this is no tile")
+            else:
+                self.send(404)
+        except (BrokenPipeError, ConnectionResetError):
+            pass
+        finally:
+            with lock:
+                state["active"] -= 1
+
+
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+server.daemon_threads = True
+if len(sys.argv) > 3:
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(sys.argv[2], sys.argv[3])
+    server.socket = context.wrap_socket(server.socket, server_side=True)
+print(server.server_address[1], flush=True)
+threading.Thread(target=server.serve_forever, daemon=True).start()
+sys.stdin.read()
+stopping.set()
+server.shutdown()
