@@ -17,7 +17,9 @@ struct Bounds {
     Vec3 size() const { return max - min; }
     Vec3 extents() const { return (max - min) * 0.5f; }
 
-    bool contains(Vec3 p) const { return glm::all(glm::lessThanEqual(min, p)) && glm::all(glm::lessThanEqual(p, max)); }
+    bool contains(Vec3 p) const {
+        return glm::all(glm::lessThanEqual(min, p)) && glm::all(glm::lessThanEqual(p, max));
+    }
     // Touching boxes intersect.
     bool intersects(const Bounds& o) const {
         return glm::all(glm::lessThanEqual(min, o.max)) && glm::all(glm::lessThanEqual(o.min, max));

@@ -1,0 +1,13 @@
+#include "engine/physics/box_collider.h"
+
+#include "engine/transform.h"
+
+namespace engine {
+
+Shape BoxCollider::world_shape() const {
+    const Transform& t = transform();
+    return BoxShape{t.transform_point(center), glm::mat3_cast(t.rotation()),
+                    glm::abs(size * t.lossy_scale()) * 0.5f};
+}
+
+}  // namespace engine

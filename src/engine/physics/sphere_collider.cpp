@@ -1,0 +1,15 @@
+#include "engine/physics/sphere_collider.h"
+
+#include <algorithm>
+
+#include "engine/transform.h"
+
+namespace engine {
+
+Shape SphereCollider::world_shape() const {
+    const Transform& t = transform();
+    return SphereShape{t.transform_point(center),
+                       std::max(radius, 0.0f) * max_abs_component(t.lossy_scale())};
+}
+
+}  // namespace engine

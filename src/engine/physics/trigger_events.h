@@ -1,0 +1,57 @@
+// TriggerEvents: remembers which trigger pairs overlap and turns changes into
+// on_trigger_enter/on_trigger_exit calls on every enabled component of both objects.
+//
+// A pair that overlaps now and did not before enters once; a pair that stops overlapping, or one
+// of whose colliders leaves the Physics registry (disabled, destroyed, its object deactivated),
+// exits once. A collider that left is kept alive until its exits are delivered, so a handler
+// may still read its object's name and tag; a destroyed or inactive object receives nothing.
+// Handlers may enable, disable or destroy colliders; the events stay consistent. Events go out
+// in the order the colliders were registered, the earlier side of a pair first. Owned by the
+// Physics service; main thread, Physics phase.
+#pragma once
+
+#include <memory>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class Collider;
+class SceneObject;
+
+class TriggerEvents {
+  public:
+    // Delivers the changes against the pairs overlapping now (both colliders registered).
+    // True when any event was delivered.
+    bool update(const std::vector<std::pair<Collider*, Collider*>>& overlapping);
+    // The collider leaves the registry: its pairs exit on the next update.
+    void forget(Collider& collider);
+    std::size_t touching_count() const { return touching_.size(); }
+
+  private:
+    struct Key {
+        Collider* a;
+        Collider* b;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const;
+    };
+    // Both colliders and their objects, held so that handlers may destroy them meanwhile.
+    struct Held {
+        std::shared_ptr<Collider> a, b;
+        std::shared_ptr<SceneObject> object_a, object_b;
+    };
+
+    static Key key_of(Collider* x, Collider* y);
+    static bool earlier(const Held& x, const Held& y);
+    static Held hold(const Key& key);
+    static void deliver(const Held& pair, bool enter);
+    static void notify(Collider& receiver_side, Collider& other, bool enter);
+
+    std::unordered_set<Key, KeyHash> touching_;
+    std::vector<Held> left_;  // exits of pairs whose collider left the registry
+};
+
+}  // namespace engine
