@@ -1,0 +1,69 @@
+#include "engine/render/mesh_renderer.h"
+
+#include "engine/render/renderer_visibility.h"
+#include "engine/scene_object.h"
+#include "engine/world.h"
+
+namespace engine {
+
+void MeshRenderer::set_shared_material(std::shared_ptr<Material> material) {
+    material_ = std::move(material);
+    own_material_ = false;
+}
+
+Material& MeshRenderer::material() {
+    if (!own_material_) {
+        material_ =
+            material_ ? std::make_shared<Material>(*material_) : std::make_shared<Material>();
+        own_material_ = true;
+    }
+    return *material_;
+}
+
+std::optional<Bounds> MeshRenderer::world_bounds() const {
+    if (!mesh || !mesh->bounds()) return std::nullopt;
+    const Bounds& local = *mesh->bounds();
+    Mat4 to_world = transform().local_to_world();
+    Vec3 center = Vec3(to_world * Vec4(local.center(), 1));
+    // The box of a transformed box: each world half-extent sums the absolute matrix entries.
+    Vec3 e = local.extents();
+    Vec3 half{0};
+    for (int axis = 0; axis < 3; ++axis) half += glm::abs(Vec3(to_world[axis])) * e[axis];
+    return Bounds{center - half, center + half};
+}
+
+void MeshRenderer::on_enable() {
+    world().service<RendererVisibility>().add(*this);
+}
+
+void MeshRenderer::on_disable() {
+    auto* visibility = world().find_service<RendererVisibility>();
+    if (!visibility) return;
+    visibility->remove(*this);
+    if (visible_) {
+        // Told at the end of the frame, when it is clear whether the object itself goes too.
+        visible_ = false;
+        visibility->notify_later(*this);
+    }
+}
+
+void MeshRenderer::set_visible(bool visible) {
+    if (visible_ == visible) return;
+    visible_ = visible;
+    notify(visible);
+}
+
+void MeshRenderer::notify(bool visible) {
+    // Only components still running hear it: a renderer switched off on an active object tells
+    // its siblings, a deactivated or destroyed object tells nobody.
+    auto components = object().components();
+    for (auto& c : components) {
+        if (!c->active_and_enabled()) continue;
+        if (visible)
+            c->on_became_visible();
+        else
+            c->on_became_invisible();
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+// MeshRenderer: draws a shared Mesh with a Material at its object's transform. It is visible
+// while some enabled camera sees its world bounds; the RendererVisibility service updates that
+// at the end of each frame and then calls on_became_visible / on_became_invisible on the
+// enabled components of the object. Main thread; the client reads it between frames.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "engine/component.h"
+#include "engine/physics/bounds.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+
+namespace engine {
+
+class MeshRenderer : public Component {
+  public:
+    std::shared_ptr<Mesh> mesh;
+
+    // The material as shared with other renderers; setting one drops this renderer's own copy.
+    const std::shared_ptr<Material>& shared_material() const { return material_; }
+    void set_shared_material(std::shared_ptr<Material> material);
+    // This renderer's own material: on first use a copy of the shared one (or a new default),
+    // so changing it leaves the other renderers alone.
+    Material& material();
+
+    // The mesh's box moved into the world by the object's transform; none without vertices.
+    std::optional<Bounds> world_bounds() const;
+    bool is_visible() const { return visible_; }
+
+    void on_enable() override;
+    void on_disable() override;
+
+  private:
+    friend class RendererVisibility;
+    void set_visible(bool visible);
+    void notify(bool visible);
+
+    std::shared_ptr<Material> material_;
+    bool own_material_ = false;
+    bool visible_ = false;
+};
+
+}  // namespace engine
