@@ -1,0 +1,515 @@
+#include "map/polygon_triangulator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace map {
+namespace {
+
+constexpr int kNone = -1;
+constexpr std::size_t kHashThreshold = 80;  // smaller rings are searched directly
+
+struct Node {
+    std::uint32_t i;  // index of the vertex in the input
+    double x;
+    double y;
+    int prev = kNone;
+    int next = kNone;
+    std::uint32_t z = 0;  // z-order of the vertex, for the ear search
+    int prev_z = kNone;
+    int next_z = kNone;
+    bool steiner = false;  // a hole of one point: never filtered away
+};
+
+// (b - a) x (c - a): positive when a, b, c turn counter-clockwise (y up).
+double cross(const Node& a, const Node& b, const Node& c) {
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+double cross(double ax, double ay, double bx, double by, double cx, double cy) {
+    return (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+}
+bool same_place(const Node& a, const Node& b) {
+    return a.x == b.x && a.y == b.y;
+}
+int sign(double v) {
+    return (v > 0) - (v < 0);
+}
+
+// Inside or on the edge of triangle a, b, c, whichever way it winds.
+bool in_triangle(double ax, double ay, double bx, double by, double cx, double cy, double px,
+                 double py) {
+    const double d1 = cross(ax, ay, bx, by, px, py);
+    const double d2 = cross(bx, by, cx, cy, px, py);
+    const double d3 = cross(cx, cy, ax, ay, px, py);
+    return (d1 >= 0 && d2 >= 0 && d3 >= 0) || (d1 <= 0 && d2 <= 0 && d3 <= 0);
+}
+
+bool on_segment(const Node& p, const Node& q, const Node& r) {  // q on p-r, given collinear
+    return q.x <= std::max(p.x, r.x) && q.x >= std::min(p.x, r.x) && q.y <= std::max(p.y, r.y) &&
+           q.y >= std::min(p.y, r.y);
+}
+
+bool segments_meet(const Node& p1, const Node& q1, const Node& p2, const Node& q2) {
+    const int o1 = sign(cross(p1, q1, p2));
+    const int o2 = sign(cross(p1, q1, q2));
+    const int o3 = sign(cross(p2, q2, p1));
+    const int o4 = sign(cross(p2, q2, q1));
+    if (o1 != o2 && o3 != o4) return true;
+    return (o1 == 0 && on_segment(p1, p2, q1)) || (o2 == 0 && on_segment(p1, q2, q1)) ||
+           (o3 == 0 && on_segment(p2, p1, q2)) || (o4 == 0 && on_segment(p2, q1, q2));
+}
+
+class Triangulator {
+  public:
+    Triangulator(std::span<const glm::dvec2> points, std::vector<std::uint32_t>& out)
+        : points_(points), out_(out) {
+        nodes_.reserve(points.size() * 3 / 2 + 8);
+    }
+
+    void run(std::span<const std::uint32_t> hole_starts) {
+        const auto outer_end = hole_starts.empty() ? points_.size() : hole_starts[0];
+        int outer = ring(0, outer_end, true);
+        if (outer == kNone || n(outer).next == n(outer).prev) return;
+        if (!hole_starts.empty()) outer = eliminate_holes(hole_starts, outer);
+        if (points_.size() > kHashThreshold) {
+            double min_x = std::numeric_limits<double>::max(), min_y = min_x;
+            double max_x = std::numeric_limits<double>::lowest(), max_y = max_x;
+            for (const auto& p : points_) {
+                min_x = std::min(min_x, p.x);
+                min_y = std::min(min_y, p.y);
+                max_x = std::max(max_x, p.x);
+                max_y = std::max(max_y, p.y);
+            }
+            min_x_ = min_x;
+            min_y_ = min_y;
+            const double size = std::max(max_x - min_x, max_y - min_y);
+            inv_size_ = size > 0 ? 32767.0 / size : 0.0;
+        }
+        clip_ears(outer, 0);
+    }
+
+  private:
+    Node& n(int k) { return nodes_[static_cast<std::size_t>(k)]; }
+
+    int insert(std::uint32_t i, int last) {
+        nodes_.push_back(Node{i, points_[i].x, points_[i].y});
+        const int k = static_cast<int>(nodes_.size() - 1);
+        if (last == kNone) {
+            n(k).prev = n(k).next = k;
+        } else {
+            n(k).next = n(last).next;
+            n(k).prev = last;
+            n(n(last).next).prev = k;
+            n(last).next = k;
+        }
+        return k;
+    }
+
+    void unlink(int k) {
+        Node& p = n(k);
+        n(p.next).prev = p.prev;
+        n(p.prev).next = p.next;
+        if (p.prev_z != kNone) n(p.prev_z).next_z = p.next_z;
+        if (p.next_z != kNone) n(p.next_z).prev_z = p.prev_z;
+    }
+
+    // Links points [begin, end) into a circular list wound counter-clockwise (or clockwise).
+    int ring(std::size_t begin, std::size_t end, bool counter_clockwise) {
+        if (end <= begin) return kNone;
+        double area = 0;
+        for (std::size_t i = begin, j = end - 1; i < end; j = i++) {
+            area += points_[j].x * points_[i].y - points_[i].x * points_[j].y;
+        }
+        int last = kNone;
+        if (counter_clockwise == (area > 0)) {
+            for (std::size_t i = begin; i < end; ++i) last = insert(std::uint32_t(i), last);
+        } else {
+            for (std::size_t i = end; i-- > begin;) last = insert(std::uint32_t(i), last);
+        }
+        if (last != kNone && same_place(n(last), n(n(last).next))) {
+            const int next = n(last).next;
+            unlink(last);
+            last = next;
+        }
+        return last;
+    }
+
+    // Removes repeated and collinear points between start and end.
+    int filter(int start, int end = kNone) {
+        if (start == kNone) return start;
+        if (end == kNone) end = start;
+        int p = start;
+        bool again;
+        do {
+            again = false;
+            if (!n(p).steiner &&
+                (same_place(n(p), n(n(p).next)) || cross(n(n(p).prev), n(p), n(n(p).next)) == 0)) {
+                unlink(p);
+                p = end = n(p).prev;
+                if (p == n(p).next) break;
+                again = true;
+            } else {
+                p = n(p).next;
+            }
+        } while (again || p != end);
+        return end;
+    }
+
+    void emit(int a, int b, int c) {
+        if (cross(n(a), n(b), n(c)) < 0) std::swap(b, c);  // cured crossings may turn clockwise
+        out_.push_back(n(a).i);
+        out_.push_back(n(b).i);
+        out_.push_back(n(c).i);
+    }
+
+    void clip_ears(int ear, int pass) {
+        if (ear == kNone) return;
+        if (pass == 0 && inv_size_ > 0) index_curve(ear);
+        int stop = ear;
+        while (n(ear).prev != n(ear).next) {
+            const int prev = n(ear).prev;
+            const int next = n(ear).next;
+            if (inv_size_ > 0 ? is_ear_hashed(ear) : is_ear(ear)) {
+                emit(prev, ear, next);
+                unlink(ear);
+                // Skipping the next vertex keeps the fan from producing slivers.
+                ear = stop = n(next).next;
+                continue;
+            }
+            ear = next;
+            if (ear == stop) {
+                if (pass == 0) {
+                    clip_ears(filter(ear), 1);
+                } else if (pass == 1) {
+                    clip_ears(cure_local_intersections(filter(ear)), 2);
+                } else {
+                    split(ear);
+                }
+                return;
+            }
+        }
+    }
+
+    bool is_ear(int ear) {
+        const Node& a = n(n(ear).prev);
+        const Node& b = n(ear);
+        const Node& c = n(n(ear).next);
+        if (cross(a, b, c) <= 0) return false;  // reflex or flat
+        for (int p = c.next; p != b.prev; p = n(p).next) {
+            const Node& q = n(p);
+            if (!same_place(q, a) && !same_place(q, c) &&
+                in_triangle(a.x, a.y, b.x, b.y, c.x, c.y, q.x, q.y) &&
+                cross(n(q.prev), q, n(q.next)) <= 0) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Whether vertex p (not a corner itself) lies in the ear a, b, c and is reflex.
+    bool blocks(const Node& a, const Node& b, const Node& c, int p, int ear) {
+        if (p == b.prev || p == ear || p == b.next) return false;
+        const Node& q = n(p);
+        return !same_place(q, a) && !same_place(q, c) &&
+               in_triangle(a.x, a.y, b.x, b.y, c.x, c.y, q.x, q.y) &&
+               cross(n(q.prev), q, n(q.next)) <= 0;
+    }
+
+    bool is_ear_hashed(int ear) {
+        const Node& a = n(n(ear).prev);
+        const Node& b = n(ear);
+        const Node& c = n(n(ear).next);
+        if (cross(a, b, c) <= 0) return false;
+        const std::uint32_t min_z = z_of(std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}));
+        const std::uint32_t max_z = z_of(std::max({a.x, b.x, c.x}), std::max({a.y, b.y, c.y}));
+        int p = b.prev_z;
+        int q = b.next_z;
+        while (p != kNone && n(p).z >= min_z && q != kNone && n(q).z <= max_z) {
+            if (blocks(a, b, c, p, ear) || blocks(a, b, c, q, ear)) return false;
+            p = n(p).prev_z;
+            q = n(q).next_z;
+        }
+        for (; p != kNone && n(p).z >= min_z; p = n(p).prev_z) {
+            if (blocks(a, b, c, p, ear)) return false;
+        }
+        for (; q != kNone && n(q).z <= max_z; q = n(q).next_z) {
+            if (blocks(a, b, c, q, ear)) return false;
+        }
+        return true;
+    }
+
+    // Two neighbouring edges that cross: cut the triangle they make off and go on.
+    int cure_local_intersections(int start) {
+        if (start == kNone) return start;
+        int p = start;
+        do {
+            const int a = n(p).prev;
+            const int b = n(n(p).next).next;
+            if (!same_place(n(a), n(b)) && segments_meet(n(a), n(p), n(n(p).next), n(b)) &&
+                locally_inside(a, b) && locally_inside(b, a)) {
+                emit(a, p, b);
+                unlink(n(p).next);
+                unlink(p);
+                p = start = b;
+            }
+            p = n(p).next;
+        } while (p != start);
+        return filter(p);
+    }
+
+    void split(int start) {
+        int a = start;
+        do {
+            for (int b = n(n(a).next).next; b != n(a).prev; b = n(b).next) {
+                if (n(a).i != n(b).i && valid_diagonal(a, b)) {
+                    int c = split_polygon(a, b);
+                    a = filter(a, n(a).next);
+                    c = filter(c, n(c).next);
+                    clip_ears(a, 0);
+                    clip_ears(c, 0);
+                    return;
+                }
+            }
+            a = n(a).next;
+        } while (a != start);
+    }
+
+    int eliminate_holes(std::span<const std::uint32_t> starts, int outer) {
+        std::vector<int> leftmost;
+        for (std::size_t h = 0; h < starts.size(); ++h) {
+            const std::size_t begin = starts[h];
+            const std::size_t end = h + 1 < starts.size() ? starts[h + 1] : points_.size();
+            const int list = ring(begin, end, false);
+            if (list == kNone) continue;
+            if (list == n(list).next) n(list).steiner = true;
+            leftmost.push_back(leftmost_of(list));
+        }
+        std::sort(leftmost.begin(), leftmost.end(), [this](int a, int b) {
+            return n(a).x != n(b).x ? n(a).x < n(b).x : n(a).y < n(b).y;
+        });
+        for (int hole : leftmost) outer = eliminate_hole(hole, outer);
+        return outer;
+    }
+
+    int leftmost_of(int start) {
+        int p = start, best = start;
+        do {
+            if (n(p).x < n(best).x || (n(p).x == n(best).x && n(p).y < n(best).y)) best = p;
+            p = n(p).next;
+        } while (p != start);
+        return best;
+    }
+
+    int eliminate_hole(int hole, int outer) {
+        const int bridge = find_bridge(hole, outer);
+        if (bridge == kNone) return outer;  // a hole outside the ring: left out
+        const int back = split_polygon(bridge, hole);
+        filter(back, n(back).next);
+        return filter(bridge, n(bridge).next);
+    }
+
+    // The outer vertex to join the hole's leftmost point h to: cast a ray from h to the left,
+    // take the nearest edge it meets, then the best visible vertex near that crossing.
+    int find_bridge(int hole, int outer) {
+        const Node& h = n(hole);
+        const double hx = h.x, hy = h.y;
+        double qx = -std::numeric_limits<double>::infinity();
+        int m = kNone;
+        int p = outer;
+        do {
+            const Node& a = n(p);
+            const Node& b = n(a.next);
+            if (hy <= std::max(a.y, b.y) && hy >= std::min(a.y, b.y) && a.y != b.y) {
+                const double x = a.x + (hy - a.y) * (b.x - a.x) / (b.y - a.y);
+                if (x <= hx && x > qx) {
+                    qx = x;
+                    m = a.x < b.x ? p : a.next;
+                    if (x == hx) return m;  // the hole touches the ring here
+                }
+            }
+            p = a.next;
+        } while (p != outer);
+        if (m == kNone) return kNone;
+
+        const int stop = m;
+        const double mx = n(m).x, my = n(m).y;
+        double best_tan = std::numeric_limits<double>::infinity();
+        p = m;
+        do {
+            const Node& c = n(p);
+            if (hx >= c.x && c.x >= mx && hx != c.x &&
+                in_triangle(hx, hy, qx, hy, mx, my, c.x, c.y)) {
+                const double tan = std::abs(hy - c.y) / (hx - c.x);
+                if (locally_inside(p, hole) &&
+                    (tan < best_tan || (tan == best_tan && c.x > n(m).x))) {
+                    m = p;
+                    best_tan = tan;
+                }
+            }
+            p = c.next;
+        } while (p != stop);
+        return m;
+    }
+
+    // Whether the diagonal from a towards b starts inside the polygon at a.
+    bool locally_inside(int ai, int bi) {
+        const Node& a = n(ai);
+        const Node& b = n(bi);
+        const Node& prev = n(a.prev);
+        const Node& next = n(a.next);
+        const bool left_of_out = cross(a, next, b) >= 0;  // b left of a -> next
+        const bool left_of_in = cross(prev, a, b) >= 0;   // b left of prev -> a
+        return cross(prev, a, next) >= 0 ? left_of_out && left_of_in : left_of_out || left_of_in;
+    }
+
+    bool middle_inside(int ai, int bi) {
+        const double px = (n(ai).x + n(bi).x) / 2, py = (n(ai).y + n(bi).y) / 2;
+        bool inside = false;
+        int p = ai;
+        do {
+            const Node& a = n(p);
+            const Node& b = n(a.next);
+            if (((a.y > py) != (b.y > py)) && b.y != a.y &&
+                (px < (b.x - a.x) * (py - a.y) / (b.y - a.y) + a.x)) {
+                inside = !inside;
+            }
+            p = a.next;
+        } while (p != ai);
+        return inside;
+    }
+
+    bool crosses_ring(int ai, int bi) {
+        int p = ai;
+        do {
+            const int q = n(p).next;
+            if (n(p).i != n(ai).i && n(q).i != n(ai).i && n(p).i != n(bi).i && n(q).i != n(bi).i &&
+                segments_meet(n(p), n(q), n(ai), n(bi))) {
+                return true;
+            }
+            p = q;
+        } while (p != ai);
+        return false;
+    }
+
+    bool valid_diagonal(int a, int b) {
+        if (n(n(a).next).i == n(b).i || n(n(a).prev).i == n(b).i || crosses_ring(a, b)) {
+            return false;
+        }
+        if (locally_inside(a, b) && locally_inside(b, a) && middle_inside(a, b) &&
+            (cross(n(n(a).prev), n(a), n(n(b).prev)) != 0 ||
+             cross(n(a), n(n(b).prev), n(b)) != 0)) {
+            return true;
+        }
+        // Two copies of one point (a bridge) joined across a zero-length diagonal.
+        return same_place(n(a), n(b)) && cross(n(n(a).prev), n(a), n(n(a).next)) < 0 &&
+               cross(n(n(b).prev), n(b), n(n(b).next)) < 0;
+    }
+
+    // Joins a and b by a diagonal; a keeps one half, the returned copy of b the other.
+    int split_polygon(int a, int b) {
+        nodes_.push_back(Node{n(a).i, n(a).x, n(a).y});
+        const int a2 = static_cast<int>(nodes_.size() - 1);
+        nodes_.push_back(Node{n(b).i, n(b).x, n(b).y});
+        const int b2 = static_cast<int>(nodes_.size() - 1);
+        const int an = n(a).next;
+        const int bp = n(b).prev;
+        n(a).next = b;
+        n(b).prev = a;
+        n(a2).next = an;
+        n(an).prev = a2;
+        n(b2).next = a2;
+        n(a2).prev = b2;
+        n(bp).next = b2;
+        n(b2).prev = bp;
+        return b2;
+    }
+
+    std::uint32_t z_of(double x, double y) const {
+        auto spread = [](std::uint32_t v) {
+            v = (v | (v << 8)) & 0x00FF00FFu;
+            v = (v | (v << 4)) & 0x0F0F0F0Fu;
+            v = (v | (v << 2)) & 0x33333333u;
+            v = (v | (v << 1)) & 0x55555555u;
+            return v;
+        };
+        const auto ix = static_cast<std::uint32_t>((x - min_x_) * inv_size_);
+        const auto iy = static_cast<std::uint32_t>((y - min_y_) * inv_size_);
+        return spread(ix) | (spread(iy) << 1);
+    }
+
+    void index_curve(int start) {
+        int p = start;
+        do {
+            if (n(p).z == 0) n(p).z = z_of(n(p).x, n(p).y);
+            n(p).prev_z = n(p).prev;
+            n(p).next_z = n(p).next;
+            p = n(p).next;
+        } while (p != start);
+        n(n(p).prev_z).next_z = kNone;
+        n(p).prev_z = kNone;
+        sort_by_z(p);
+    }
+
+    // Bottom-up merge sort of the z-links (a list sort, so no extra storage).
+    void sort_by_z(int list) {
+        int in_size = 1;
+        int merges;
+        do {
+            int p = list;
+            list = kNone;
+            int tail = kNone;
+            merges = 0;
+            while (p != kNone) {
+                ++merges;
+                int q = p;
+                int p_size = 0;
+                for (int i = 0; i < in_size && q != kNone; ++i) {
+                    ++p_size;
+                    q = n(q).next_z;
+                }
+                int q_size = in_size;
+                while (p_size > 0 || (q_size > 0 && q != kNone)) {
+                    int e;
+                    if (p_size != 0 && (q_size == 0 || q == kNone || n(p).z <= n(q).z)) {
+                        e = p;
+                        p = n(p).next_z;
+                        --p_size;
+                    } else {
+                        e = q;
+                        q = n(q).next_z;
+                        --q_size;
+                    }
+                    if (tail != kNone) {
+                        n(tail).next_z = e;
+                    } else {
+                        list = e;
+                    }
+                    n(e).prev_z = tail;
+                    tail = e;
+                }
+                p = q;
+            }
+            n(tail).next_z = kNone;
+            in_size *= 2;
+        } while (merges > 1);
+    }
+
+    std::span<const glm::dvec2> points_;
+    std::vector<std::uint32_t>& out_;
+    std::vector<Node> nodes_;
+    double min_x_ = 0, min_y_ = 0, inv_size_ = 0;
+};
+
+}  // namespace
+
+std::vector<std::uint32_t> triangulate_polygon(std::span<const glm::dvec2> points,
+                                               std::span<const std::uint32_t> hole_starts) {
+    std::vector<std::uint32_t> out;
+    if (points.size() < 3) return out;
+    out.reserve((points.size() + 2 * hole_starts.size()) * 3);
+    Triangulator(points, out).run(hole_starts);
+    return out;
+}
+
+}  // namespace map

@@ -1,0 +1,186 @@
+// Mesh building: what each layer becomes, where it lies and which way it faces.
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include "map/layer_builder.h"
+#include "map/mercator.h"
+#include "map/mvt_decoder.h"
+#include "map/tile_mesh_builder.h"
+#include "test_files.h"
+
+namespace map {
+namespace {
+
+const TileId kTile{10477, 25332, 16};
+
+struct Item {
+    GeomType type;
+    std::vector<std::pair<std::string, Value>> props;
+    std::vector<std::vector<TilePoint>> parts;
+};
+
+VectorTile tile_of(const std::string& layer, const std::vector<Item>& items) {
+    LayerBuilder b(layer);
+    std::uint64_t id = 1;
+    for (const Item& item : items) {
+        b.begin_feature(item.type, id++);
+        for (const auto& [k, v] : item.props) b.add_property(k, v);
+        for (const auto& p : item.parts) b.add_part(p, item.type == GeomType::Polygon);
+        b.end_feature();
+    }
+    VectorTile t;
+    t.layers.push_back(b.finish());
+    return t;
+}
+
+// Exterior rings wind clockwise on screen (tile y points down); holes the other way.
+const std::vector<TilePoint> kSquare{{1000, 1000}, {3000, 1000}, {3000, 3000}, {1000, 3000}};
+const std::vector<TilePoint> kCourtyard{{1500, 1500}, {1500, 2500}, {2500, 2500}, {2500, 1500}};
+
+WorldProjection projection(double scale = 1.0) {
+    return WorldProjection(tile_center(kTile), scale);
+}
+
+void expect_faces_agree_with_normals(const TileMesh& mesh) {
+    for (std::size_t l = 0; l < kMeshLayerCount; ++l) {
+        const MeshBuffer& b = mesh.layers[l];
+        ASSERT_EQ(b.positions.size(), b.normals.size());
+        ASSERT_EQ(b.positions.size(), b.colors.size());
+        for (std::size_t t = 0; t < b.indices.size(); t += 3) {
+            const glm::vec3 a = b.positions[b.indices[t]];
+            const glm::vec3 face =
+                glm::cross(b.positions[b.indices[t + 1]] - a, b.positions[b.indices[t + 2]] - a);
+            ASSERT_GE(glm::dot(face, b.normals[b.indices[t]]), -1e-3f)
+                << to_string(MeshLayer(l)) << " triangle " << t / 3;
+        }
+    }
+}
+
+TEST(TileMeshBuilder, BuildingsStandBetweenTheirHeightsWithWallsFacingOut) {
+    const auto tile =
+        tile_of("building", {{GeomType::Polygon,
+                              {{"height", Value::of_double(20)}, {"min_height", Value::of_uint(5)}},
+                              {kSquare, kCourtyard}}});
+    const double scale = 2.0;
+    const TileMesh mesh = build_tile_mesh(tile, kTile, projection(scale));
+    const MeshBuffer& b = mesh.layer(MeshLayer::Buildings);
+    // A roof with a hole, four outer and four courtyard walls of two triangles each.
+    EXPECT_EQ(b.triangle_count(), 8u + 16u);
+    float lowest = 1e9f, highest = -1e9f;
+    for (std::size_t i = 0; i < b.positions.size(); ++i) {
+        lowest = std::min(lowest, b.positions[i].y);
+        highest = std::max(highest, b.positions[i].y);
+        if (b.normals[i].y != 0) continue;  // roofs face up; walls are checked below
+        const glm::vec2 flat(b.positions[i].x, b.positions[i].z);
+        const glm::vec2 normal(b.normals[i].x, b.normals[i].z);
+        const float outer_edge = mesh.side * (1000.0f / 4096.0f);  // the square spans +-outer_edge
+        const bool courtyard_wall =
+            std::max(std::abs(flat.x), std::abs(flat.y)) < outer_edge * 0.75f;
+        // From the middle of the building, outer walls face away and courtyard walls towards it.
+        EXPECT_EQ(glm::dot(normal, flat) > 0, !courtyard_wall) << flat.x << "," << flat.y;
+    }
+    EXPECT_FLOAT_EQ(lowest, 5.0f * scale);
+    EXPECT_FLOAT_EQ(highest, 20.0f * scale);
+    expect_faces_agree_with_normals(mesh);
+}
+
+TEST(TileMeshBuilder, BuildingHeightsFallBackSensibly) {
+    struct Case {
+        std::vector<std::pair<std::string, Value>> props;
+        float top;  // metres; 0: no building at all
+    };
+    const std::vector<Case> cases = {
+        {{}, 8.0f},
+        {{{"levels", Value::of_int(4)}}, 12.0f},
+        {{{"height", Value::of_string("15.5")}}, 15.5f},
+        {{{"height", Value::of_int(2)}, {"min_height", Value::of_int(6)}}, 9.0f},
+        {{{"height", Value::of_int(50000)}}, 1000.0f},
+        {{{"underground", Value::of_string("true")}}, 0.0f},
+    };
+    for (const Case& c : cases) {
+        const auto tile = tile_of("building", {{GeomType::Polygon, c.props, {kSquare}}});
+        const TileMesh mesh = build_tile_mesh(tile, kTile, projection());
+        const MeshBuffer& b = mesh.layer(MeshLayer::Buildings);
+        float top = 0;
+        for (const auto& p : b.positions) top = std::max(top, p.y);
+        EXPECT_FLOAT_EQ(top, c.top) << c.props.size();
+    }
+}
+
+TEST(TileMeshBuilder, RoadsAreRibbonsAsWideAsTheirClass) {
+    const auto tile = tile_of(
+        "road",
+        {{GeomType::LineString,
+          {{"class", Value::of_string("street")}},
+          {{{0, 2048}, {4096, 2048}}}},
+         {GeomType::LineString,
+          {{"class", Value::of_string("primary")}, {"structure", Value::of_string("tunnel")}},
+          {{{2048, 0}, {2048, 4096}}}}});
+    const TileMesh mesh = build_tile_mesh(tile, kTile, projection(1.5));
+    const MeshBuffer& roads = mesh.layer(MeshLayer::Roads);
+    ASSERT_EQ(roads.triangle_count(), 2u) << "the tunnel is not drawn";
+    for (const auto& p : roads.positions) EXPECT_NEAR(std::abs(p.z), 3.5f * 1.5f, 1e-3f);
+}
+
+TEST(TileMeshBuilder, AreasCoverTheirPolygonMinusHoles) {
+    const auto tile = tile_of(
+        "landuse",
+        {{GeomType::Polygon, {{"class", Value::of_string("park")}}, {kSquare, kCourtyard}}});
+    const TileMesh mesh = build_tile_mesh(tile, kTile, projection());
+    const MeshBuffer& b = mesh.layer(MeshLayer::Landuse);
+    double area = 0;
+    for (std::size_t t = 0; t < b.indices.size(); t += 3) {
+        const glm::vec3 a = b.positions[b.indices[t]];
+        area += glm::length(glm::cross(b.positions[b.indices[t + 1]] - a,
+                                       b.positions[b.indices[t + 2]] - a)) /
+                2;
+    }
+    const double unit = mesh.side / 4096.0;
+    EXPECT_NEAR(area, (2000.0 * 2000.0 - 1000.0 * 1000.0) * unit * unit, 1.0);
+    EXPECT_EQ(mesh.layer(MeshLayer::Ground).triangle_count(), 2u);
+}
+
+TEST(TileMeshBuilder, PointsOfInterestKeepKindNameAndPlaceInsideTheTile) {
+    const auto tile = tile_of(
+        "poi_label",
+        {{GeomType::Point,
+          {{"maki", Value::of_string("cafe")}, {"name", Value::of_string("Blue")}},
+          {{{0, 0}}}},
+         {GeomType::Point, {{"type", Value::of_string("Park")}}, {{{4095, 4095}}}},
+         {GeomType::Point, {{"maki", Value::of_string("shop")}}, {{{-20, 100}, {4096, 5}}}}});
+    const TileMesh mesh = build_tile_mesh(tile, kTile, projection());
+    ASSERT_EQ(mesh.pois.size(), 2u) << "points in the neighbours' buffer are theirs";
+    EXPECT_EQ(mesh.pois[0].kind, "cafe");
+    EXPECT_EQ(mesh.pois[0].name, "Blue");
+    EXPECT_EQ(mesh.pois[0].feature_id, 1u);
+    const float half = float(mesh.side / 2);
+    EXPECT_NEAR(mesh.pois[0].position.x, -half, 1e-3f) << "tile x 0 is the west edge";
+    EXPECT_NEAR(mesh.pois[0].position.z, half, 1e-3f) << "tile y 0 is the north edge";
+    EXPECT_EQ(mesh.pois[1].kind, "Park");
+}
+
+TEST(TileMeshBuilder, RealTilesLineUpWithWorldPositions) {
+    const WorldProjection p(tile_center({10476, 25333, 16}), 1.0);  // origin on another tile
+    const TileMesh mesh = build_tile_mesh(VectorTile{}, kTile, p);
+    const MercatorBounds bounds = tile_bounds(kTile);
+    const glm::dvec3 south_west =
+        p.to_world(from_mercator(bounds.min)) - p.tile_center_world(kTile);
+    float best = 1e9f;
+    for (const auto& v : mesh.layer(MeshLayer::Ground).positions) {
+        best = std::min(best, glm::length(v - glm::vec3(south_west)));
+    }
+    EXPECT_LT(best, 1e-3f) << "the ground's south-west corner is the tile's";
+
+    auto sf = decode_tile(map_test::read_file(map_test::sf_tile(5238, 12666)), DecodeMode::Strict);
+    ASSERT_TRUE(sf.ok());
+    const TileMesh real = build_tile_mesh(*sf, {5238, 12666, 15}, p);
+    EXPECT_GT(real.layer(MeshLayer::Buildings).triangle_count(), 10000u);
+    EXPECT_GT(real.layer(MeshLayer::Roads).triangle_count(), 100u);
+    EXPECT_GT(real.layer(MeshLayer::Landuse).triangle_count(), 10u);
+    EXPECT_FALSE(real.pois.empty());
+    expect_faces_agree_with_normals(real);
+}
+
+}  // namespace
+}  // namespace map
