@@ -1,8 +1,8 @@
 // BodySolver: one fixed step of the rigid bodies. Semi-implicit Euler (velocity first, then
 // position from the new velocity), rotation turned by the angular velocity, then a simple
 // contact pass: a body overlapping a solid collider is pushed out along the contact normal and
-// loses the speed it had into it, with a little bounce and friction. Enough for a thrown ball to
-// land and rest on the ground; there is no stacking solver. Used by the Physics service; main
+// loses the speed it had into it, with the colliders' bounce and friction. Enough for a thrown ball
+// to land and rest on the ground; there is no stacking solver. Used by the Physics service; main
 // thread, Physics phase.
 #pragma once
 

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/physics/physics.h"
-#include "engine/physics/rigidbody.h"
 #include "engine/scene_object.h"
 #include "engine/world.h"
 
@@ -18,10 +17,8 @@ int Collider::layer() const {
 }
 
 Rigidbody* Collider::attached_rigidbody() const {
-    for (const SceneObject* o = &object(); o; o = o->parent())
-        if (auto* body = o->get_component<Rigidbody>())
-            return body->active_and_enabled() ? body : nullptr;
-    return nullptr;
+    auto* physics = world().find_service<Physics>();
+    return physics ? nearest_body(object(), physics->bodies()) : nullptr;
 }
 
 std::optional<ShapeHit> Collider::raycast(const Ray& ray, float max_distance) const {

@@ -29,14 +29,14 @@ class Collider : public Component {
     virtual Shape world_shape() const = 0;
     Bounds bounds() const { return shape_bounds(world_shape()); }  // world AABB
     int layer() const;
-    // The rigid body that moves this collider: on its object or the nearest ancestor; only an
-    // enabled one counts.
+    // The rigid body that moves this collider: the nearest enabled one on its object or an
+    // ancestor.
     Rigidbody* attached_rigidbody() const;
     // Exact ray test against this collider alone (no layer or trigger filter).
     std::optional<ShapeHit> raycast(const Ray& ray, float max_distance) const;
 
-    void on_enable() override;
-    void on_disable() override;
+    void on_enable() final;
+    void on_disable() final;
 
   private:
     friend class Physics;

@@ -68,7 +68,7 @@ void Physics::remove(Rigidbody& body) {
 
 void Physics::refresh_snapshot_if_stale() {
     if (!snapshot_stale_) return;
-    snapshot_.rebuild(colliders_);
+    snapshot_.rebuild(colliders_, bodies_);
     snapshot_stale_ = false;
 }
 

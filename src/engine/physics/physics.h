@@ -73,6 +73,7 @@ class Physics {
                                           bool query_triggers = true) const;
 
     const std::vector<Collider*>& colliders() const { return colliders_; }  // enabled ones
+    const std::vector<Rigidbody*>& bodies() const { return bodies_; }       // enabled ones
     std::size_t touching_trigger_pairs() const { return triggers_.touching_count(); }
 
   private:

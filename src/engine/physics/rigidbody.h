@@ -33,8 +33,8 @@ class Rigidbody : public Component {
     // Torque: the body turns like a solid ball as wide as its colliders.
     void add_torque(Vec3 torque, ForceMode mode = ForceMode::Force);
 
-    void on_enable() override;
-    void on_disable() override;
+    void on_enable() final;
+    void on_disable() final;
 
   private:
     friend class Physics;

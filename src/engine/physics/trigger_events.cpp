@@ -1,33 +1,21 @@
 #include "engine/physics/trigger_events.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "engine/physics/collider.h"
 #include "engine/scene_object.h"
 
 namespace engine {
 
-std::size_t TriggerEvents::KeyHash::operator()(const Key& k) const {
-    std::size_t h = std::hash<const void*>{}(k.a);
-    return h ^ (std::hash<const void*>{}(k.b) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
-}
-
 TriggerEvents::Key TriggerEvents::key_of(Collider* x, Collider* y) {
-    return x->registry_serial_ < y->registry_serial_ ? Key{x, y} : Key{y, x};
-}
-
-bool TriggerEvents::earlier(const Held& x, const Held& y) {
-    auto order = [](const Held& h) {
-        return std::pair(h.a->registry_serial_, h.b->registry_serial_);
-    };
-    return order(x) < order(y);
+    if (x->registry_serial_ > y->registry_serial_) std::swap(x, y);
+    return Key{x->registry_serial_, y->registry_serial_, x, y};
 }
 
 TriggerEvents::Held TriggerEvents::hold(const Key& key) {
-    return Held{std::static_pointer_cast<Collider>(key.a->shared_from_this()),
-                std::static_pointer_cast<Collider>(key.b->shared_from_this()),
-                key.a->object().shared_from_this(), key.b->object().shared_from_this()};
+    return Held{key, std::static_pointer_cast<Collider>(key.first->shared_from_this()),
+                std::static_pointer_cast<Collider>(key.second->shared_from_this()),
+                key.first->object().shared_from_this(), key.second->object().shared_from_this()};
 }
 
 void TriggerEvents::notify(Collider& receiver_side, Collider& other, bool enter) {
@@ -44,57 +32,78 @@ void TriggerEvents::notify(Collider& receiver_side, Collider& other, bool enter)
 }
 
 void TriggerEvents::deliver(const Held& pair, bool enter) {
-    notify(*pair.a, *pair.b, enter);
-    notify(*pair.b, *pair.a, enter);
+    notify(*pair.first, *pair.second, enter);
+    notify(*pair.second, *pair.first, enter);
+}
+
+bool TriggerEvents::erase_touching(const Key& key) {
+    auto it = std::lower_bound(touching_.begin(), touching_.end(), key);
+    if (it == touching_.end() || *it != key) return false;
+    touching_.erase(it);
+    return true;
+}
+
+bool TriggerEvents::insert_touching(const Key& key) {
+    auto it = std::lower_bound(touching_.begin(), touching_.end(), key);
+    if (it != touching_.end() && *it == key) return false;
+    touching_.insert(it, key);
+    return true;
 }
 
 void TriggerEvents::forget(Collider& collider) {
-    for (auto it = touching_.begin(); it != touching_.end();) {
-        if (it->a == &collider || it->b == &collider) {
-            left_.push_back(hold(*it));
-            it = touching_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    std::erase_if(touching_, [&](const Key& k) {
+        if (k.first != &collider && k.second != &collider) return false;
+        left_.push_back(hold(k));
+        return true;
+    });
 }
 
 bool TriggerEvents::update(const std::vector<std::pair<Collider*, Collider*>>& overlapping) {
-    std::unordered_set<Key, KeyHash> now;
-    now.reserve(overlapping.size());
-    for (auto [x, y] : overlapping) now.insert(key_of(x, y));
+    now_.clear();
+    for (auto [x, y] : overlapping) now_.push_back(key_of(x, y));
+    std::sort(now_.begin(), now_.end());
 
-    // Take hold of every pair that changes before any handler runs.
-    std::vector<std::pair<Key, Held>> exits;
-    std::vector<std::pair<Key, Held>> enters;
-    for (const Key& k : touching_)
-        if (!now.count(k)) exits.emplace_back(k, hold(k));
-    for (const Key& k : now)
-        if (!touching_.count(k)) enters.emplace_back(k, hold(k));
-    auto by_registration = [](const auto& x, const auto& y) { return earlier(x.second, y.second); };
-    std::sort(exits.begin(), exits.end(), by_registration);
-    std::sort(enters.begin(), enters.end(), by_registration);
+    // Take hold of every pair that changes before any handler runs; both lists come out in
+    // registration order.
+    std::vector<Held> exits;
+    std::vector<Held> enters;
+    auto was = touching_.begin();
+    auto is = now_.begin();
+    while (was != touching_.end() || is != now_.end()) {
+        if (is == now_.end() || (was != touching_.end() && *was < *is)) {
+            exits.push_back(hold(*was++));
+        } else if (was == touching_.end() || *is < *was) {
+            enters.push_back(hold(*is++));
+        } else {
+            ++was;
+            ++is;
+        }
+    }
 
     bool delivered = false;
     auto deliver_left = [&] {
         while (!left_.empty()) {
             auto batch = std::move(left_);
             left_.clear();
-            std::sort(batch.begin(), batch.end(), earlier);
+            std::sort(batch.begin(), batch.end(),
+                      [](const Held& x, const Held& y) { return x.key < y.key; });
             for (const Held& pair : batch) deliver(pair, false);
             delivered = true;
         }
     };
     deliver_left();
-    for (auto& [k, pair] : exits) {
+    for (const Held& pair : exits) {
         // A pair whose collider left meanwhile was moved to left_ and exits there.
-        if (touching_.erase(k) == 0) continue;
+        if (!erase_touching(pair.key)) continue;
         deliver(pair, false);
         delivered = true;
     }
-    for (auto& [k, pair] : enters) {
-        if (pair.a->registry_index_ < 0 || pair.b->registry_index_ < 0) continue;
-        if (!touching_.insert(k).second) continue;
+    for (const Held& pair : enters) {
+        bool both_registered = pair.first->registry_serial_ == pair.key.first_serial &&
+                               pair.first->registry_index_ >= 0 &&
+                               pair.second->registry_serial_ == pair.key.second_serial &&
+                               pair.second->registry_index_ >= 0;
+        if (!both_registered || !insert_touching(pair.key)) continue;
         deliver(pair, true);
         delivered = true;
     }

@@ -10,8 +10,9 @@
 // Physics service; main thread, Physics phase.
 #pragma once
 
+#include <compare>
+#include <cstdint>
 #include <memory>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -30,28 +31,35 @@ class TriggerEvents {
     std::size_t touching_count() const { return touching_.size(); }
 
   private:
+    // A pair by the registration serials of its colliders, the earlier first. Serials are never
+    // reused, so a key cannot be mistaken for a later pair at the same addresses.
     struct Key {
-        Collider* a;
-        Collider* b;
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash {
-        std::size_t operator()(const Key& k) const;
+        std::uint64_t first_serial, second_serial;
+        Collider* first;
+        Collider* second;
+        auto operator<=>(const Key& o) const {
+            return std::pair(first_serial, second_serial) <=>
+                   std::pair(o.first_serial, o.second_serial);
+        }
+        bool operator==(const Key& o) const { return (*this <=> o) == 0; }
     };
     // Both colliders and their objects, held so that handlers may destroy them meanwhile.
     struct Held {
-        std::shared_ptr<Collider> a, b;
-        std::shared_ptr<SceneObject> object_a, object_b;
+        Key key;
+        std::shared_ptr<Collider> first, second;
+        std::shared_ptr<SceneObject> first_object, second_object;
     };
 
     static Key key_of(Collider* x, Collider* y);
-    static bool earlier(const Held& x, const Held& y);
     static Held hold(const Key& key);
     static void deliver(const Held& pair, bool enter);
     static void notify(Collider& receiver_side, Collider& other, bool enter);
+    bool erase_touching(const Key& key);
+    bool insert_touching(const Key& key);
 
-    std::unordered_set<Key, KeyHash> touching_;
-    std::vector<Held> left_;  // exits of pairs whose collider left the registry
+    std::vector<Key> touching_;  // sorted
+    std::vector<Key> now_;       // this update's pairs, sorted; kept to reuse its storage
+    std::vector<Held> left_;     // exits of pairs whose collider left the registry
 };
 
 }  // namespace engine
