@@ -1,0 +1,111 @@
+// Renderers become visible and invisible as cameras see them, and tell their object's components.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/camera.h"
+#include "engine/render/mesh_primitives.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/world.h"
+
+namespace {
+
+using engine::Vec3;
+
+struct Watcher : engine::Component {
+    std::vector<std::string>* log = nullptr;
+    void on_became_visible() override { log->push_back("visible"); }
+    void on_became_invisible() override { log->push_back("invisible"); }
+};
+
+struct Scene {
+    engine::World world;
+    std::vector<std::string> log;
+    engine::Camera* camera = nullptr;
+    engine::MeshRenderer* renderer = nullptr;
+
+    Scene() {
+        auto& cam = world.create_object("cam");
+        cam.transform().set_position({0, 0, -10});
+        camera = &cam.add_component<engine::Camera>();
+        auto& box = world.create_object("box");
+        renderer = &box.add_component<engine::MeshRenderer>();
+        renderer->mesh = std::make_shared<engine::Mesh>(engine::make_box({1, 1, 1}));
+        box.add_component<Watcher>().log = &log;
+    }
+    engine::SceneObject& box() { return renderer->object(); }
+    void step() { world.step(1.0f / 60); }
+};
+
+TEST(Visibility, FollowsTheRendererInAndOutOfTheView) {
+    Scene s;
+    s.step();
+    EXPECT_TRUE(s.renderer->is_visible());
+    EXPECT_EQ(s.log, (std::vector<std::string>{"visible"}));
+
+    s.box().transform().set_position({0, 0, -20});  // behind the camera
+    s.step();
+    s.step();
+    EXPECT_FALSE(s.renderer->is_visible());
+    // Far off to the side but with a large scale: its bounds reach back into view.
+    s.box().transform().set_position({30, 0, 10});
+    s.step();
+    EXPECT_FALSE(s.renderer->is_visible());
+    s.box().transform().set_local_scale({70, 1, 1});
+    s.step();
+    EXPECT_TRUE(s.renderer->is_visible());
+    EXPECT_EQ(s.log, (std::vector<std::string>{"visible", "invisible", "visible"}));
+}
+
+TEST(Visibility, CamerasLayerMasksAndSwitchingOffCount) {
+    Scene s;
+    s.box().layer = 8;
+    s.camera->culling_mask = engine::LayerMask::of(0);
+    s.step();
+    EXPECT_FALSE(s.renderer->is_visible());
+    auto& other = s.world.create_object("other cam");
+    other.transform().set_position({0, 0, -5});
+    auto& second = other.add_component<engine::Camera>();
+    second.culling_mask = engine::LayerMask::of(8);
+    s.step();
+    EXPECT_TRUE(s.renderer->is_visible());
+    second.set_enabled(false);
+    s.step();
+    EXPECT_FALSE(s.renderer->is_visible());
+    second.set_enabled(true);
+    s.step();
+
+    // A renderer switched off tells its still-running siblings.
+    s.renderer->set_enabled(false);
+    s.step();
+    EXPECT_FALSE(s.renderer->is_visible());
+    EXPECT_EQ(s.log, (std::vector<std::string>{"visible", "invisible", "visible", "invisible"}));
+
+    // A deactivated or destroyed object tells nobody, and nothing dangles.
+    s.renderer->set_enabled(true);
+    s.step();
+    s.box().set_active(false);
+    s.step();
+    s.box().set_active(true);
+    s.step();
+    s.world.destroy(s.box());
+    s.step();
+    s.step();
+    EXPECT_EQ(s.log, (std::vector<std::string>{"visible", "invisible", "visible", "invisible",
+                                               "visible", "visible"}));
+}
+
+TEST(Visibility, NoMeshOrAnEmptyMeshIsNeverSeen) {
+    Scene s;
+    s.renderer->mesh = std::make_shared<engine::Mesh>();
+    s.step();
+    EXPECT_FALSE(s.renderer->is_visible());
+    s.renderer->mesh.reset();
+    s.step();
+    EXPECT_FALSE(s.renderer->is_visible());
+    EXPECT_TRUE(s.log.empty());
+}
+
+}  // namespace
