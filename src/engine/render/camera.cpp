@@ -89,10 +89,10 @@ Ray Camera::screen_point_to_ray(Vec2 point) const {
     return Ray(near_point, unit_point - near_point);
 }
 
-bool Camera::sees(const MeshRenderer& renderer) const {
+bool Camera::sees(const MeshRenderer& renderer, const Frustum& view) const {
     if (!culling_mask.contains(renderer.object().layer)) return false;
     auto bounds = renderer.world_bounds();
-    return bounds && frustum().intersects(*bounds);
+    return bounds && view.intersects(*bounds);
 }
 
 }  // namespace engine

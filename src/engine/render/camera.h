@@ -55,7 +55,9 @@ class Camera : public Component {
 
     // Whether this camera draws the renderer: its layer is in the mask and its world bounds
     // touch the view volume.
-    bool sees(const MeshRenderer& renderer) const;
+    bool sees(const MeshRenderer& renderer) const { return sees(renderer, frustum()); }
+    // The same with this camera's frustum worked out once for many renderers.
+    bool sees(const MeshRenderer& renderer, const Frustum& view) const;
 
     void on_enable() override;
     void on_disable() override;

@@ -27,6 +27,7 @@ struct Color {
     static constexpr Color green() { return {0, 1, 0, 1}; }
     static constexpr Color blue() { return {0, 0, 1, 1}; }
 
+    static Color from_vec4(Vec4 v) { return {v.x, v.y, v.z, v.w}; }  // tweened values
     Vec4 to_vec4() const { return {r, g, b, a}; }
     Rgba8 to_rgba8() const;  // each channel clamped to 0..1, rounded to the nearest byte
 

@@ -37,26 +37,19 @@ void RendererVisibility::update() {
         if (MeshRenderer* renderer = ref.get(); renderer && !renderer->object().destroyed())
             renderer->notify(false);
 
-    struct View {
-        LayerMask mask;
-        Frustum frustum;
-    };
-    std::vector<View> views;
-    for (Camera* camera : Camera::all(world_))
-        views.push_back({camera->culling_mask, camera->frustum()});
+    // Refs: a handler may destroy a camera at once.
+    std::vector<std::pair<Ref<Camera>, Frustum>> views;
+    for (Camera* camera : Camera::all(world_)) views.emplace_back(camera, camera->frustum());
 
     // Handlers may switch renderers on or off: walk a snapshot that notices destroyed ones.
     std::vector<Ref<MeshRenderer>> snapshot(renderers_.begin(), renderers_.end());
     for (const auto& ref : snapshot) {
         MeshRenderer* renderer = ref.get();
         if (!renderer || !renderer->active_and_enabled()) continue;
-        bool seen = false;
-        if (auto bounds = renderer->world_bounds()) {
-            int layer = renderer->object().layer;
-            seen = std::any_of(views.begin(), views.end(), [&](const View& v) {
-                return v.mask.contains(layer) && v.frustum.intersects(*bounds);
-            });
-        }
+        bool seen = std::any_of(views.begin(), views.end(), [&](const auto& view) {
+            const Camera* camera = view.first.get();
+            return camera && camera->sees(*renderer, view.second);
+        });
         renderer->set_visible(seen);
     }
 }
