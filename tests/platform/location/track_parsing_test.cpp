@@ -113,6 +113,15 @@ TEST_F(TrackParsingTest, NmeaJoinsOneEpochAndSkipsMalformedLinesNamingThem) {
     EXPECT_TRUE(engine::Log::contains("line 9: bad checksum"));
 }
 
+TEST_F(TrackParsingTest, AFileOfGarbageListsTwentyLinesAndCountsTheRest) {
+    std::string junk;
+    for (int i = 0; i < 100; ++i) junk += "\x7f\x01binary noise\n";
+    EXPECT_TRUE(platform::parse_nmea(junk, "noise.bin").points.empty());
+    EXPECT_EQ(engine::Log::count("Track noise.bin line "), 20u);
+    EXPECT_TRUE(engine::Log::contains("line 20: not an NMEA sentence, skipped"));
+    EXPECT_TRUE(engine::Log::contains("Track noise.bin: 80 more malformed lines skipped"));
+}
+
 TEST_F(TrackParsingTest, UtcTimestamps) {
     struct Case {
         const char* text;

@@ -104,6 +104,7 @@ std::optional<TrackPoint> read_point(std::string_view tag, std::string_view body
 
 Track parse_gpx(std::string_view text, std::string_view source) {
     Track track{std::string(source), {}};
+    SkippedLines skipped(source);
     std::size_t pos = 0;
     int line = 1;
     std::size_t counted_to = 0;  // line counting runs lazily up to the tag being read
@@ -130,7 +131,7 @@ Track parse_gpx(std::string_view text, std::string_view source) {
         const int point_line = line_at(pos);
         const auto tag_end = text.find('>', pos);
         if (tag_end == std::string_view::npos) {
-            warn_skipped(source, point_line, "unterminated trkpt tag");
+            skipped.skip(point_line, "unterminated trkpt tag");
             break;
         }
         const bool self_closing = text[tag_end - 1] == '/';
@@ -142,7 +143,7 @@ Track parse_gpx(std::string_view text, std::string_view source) {
             const auto close = text.find(kPointEnd, tag_end);
             const auto next_point = text.find(kPointTag, tag_end);
             if (close == std::string_view::npos || next_point < close) {
-                warn_skipped(source, point_line, "trkpt without </trkpt>");
+                skipped.skip(point_line, "trkpt without </trkpt>");
                 pos = next;
                 continue;
             }
@@ -154,7 +155,7 @@ Track parse_gpx(std::string_view text, std::string_view source) {
             point->line = point_line;
             track.points.push_back(*point);
         } else {
-            warn_skipped(source, point_line, problem);
+            skipped.skip(point_line, problem);
         }
         pos = next;
     }

@@ -152,6 +152,7 @@ class RecordingClock {
 
 Track parse_nmea(std::string_view text, std::string_view source) {
     Track track{std::string(source), {}};
+    SkippedLines skipped(source);
     RecordingClock clock;
     std::optional<double> last_time_of_day;  // of the newest point, for joining one epoch
     int line_number = 0;
@@ -167,7 +168,7 @@ Track parse_nmea(std::string_view text, std::string_view source) {
         std::string problem;
         const auto body = sentence_body(line, problem);
         if (!body) {
-            warn_skipped(source, line_number, problem);
+            skipped.skip(line_number, problem);
             continue;
         }
         const auto fields = split_fields(*body);
@@ -177,7 +178,7 @@ Track parse_nmea(std::string_view text, std::string_view source) {
 
         const auto sentence = read_position(type, fields, problem);
         if (!sentence) {
-            warn_skipped(source, line_number, problem);
+            skipped.skip(line_number, problem);
             continue;
         }
         if (!sentence->has_fix) continue;

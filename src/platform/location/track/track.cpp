@@ -6,9 +6,16 @@
 
 namespace platform {
 
-void warn_skipped(std::string_view source, int line, std::string_view what) {
-    engine::Log::warning("Track " + std::string(source) + " line " + std::to_string(line) + ": " +
+void SkippedLines::skip(int line, std::string_view what) {
+    if (++count_ > kListed) return;
+    engine::Log::warning("Track " + source_ + " line " + std::to_string(line) + ": " +
                          std::string(what) + ", skipped");
+}
+
+SkippedLines::~SkippedLines() {
+    if (count_ <= kListed) return;
+    engine::Log::warning("Track " + source_ + ": " + std::to_string(count_ - kListed) +
+                         " more malformed lines skipped");
 }
 
 }  // namespace platform

@@ -25,7 +25,23 @@ struct Track {
     std::vector<TrackPoint> points;
 };
 
-// Logs the one warning a skipped line or point gets: "Track walk.gpx line 12: <what>, skipped".
-void warn_skipped(std::string_view source, int line, std::string_view what);
+// The warnings of one parse: each skipped line or point gets one, "Track walk.gpx line 12:
+// <what>, skipped", up to kListed of them; the rest are counted in one closing line, so a file
+// of garbage cannot flood the log.
+class SkippedLines {
+  public:
+    static constexpr int kListed = 20;
+
+    explicit SkippedLines(std::string_view source) : source_(source) {}
+    ~SkippedLines();
+    SkippedLines(const SkippedLines&) = delete;
+    SkippedLines& operator=(const SkippedLines&) = delete;
+
+    void skip(int line, std::string_view what);
+
+  private:
+    std::string source_;
+    int count_ = 0;
+};
 
 }  // namespace platform
