@@ -1,0 +1,130 @@
+#include "engine/script/engine_commands.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/event_log.h"
+#include "engine/log.h"
+#include "engine/script/script_commands.h"
+#include "engine/script/script_context.h"
+#include "engine/ui/ui_service.h"
+#include "engine/world.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kFinger = 0;
+
+// Reads the screen point whose x is word `index` and y the word after it.
+Result<Vec2> point_at(const ScriptArgs& args, std::size_t index, std::string_view x,
+                      std::string_view y) {
+    auto px = args.number(index, x);
+    if (!px) return make_error(px.error());
+    auto py = args.number(index + 1, y);
+    if (!py) return make_error(py.error());
+    return Vec2(float(*px), float(*py));
+}
+
+Result<ScriptAction> parse_wait(const ScriptArgs& args) {
+    if (auto count = args.expect_count(1, 1); !count) return make_error(count.error());
+    auto seconds = args.seconds(0);
+    if (!seconds) return make_error(seconds.error());
+    return ScriptAction([s = *seconds](ScriptContext& ctx) { ctx.run_seconds(s); });
+}
+
+Result<ScriptAction> parse_tap(const ScriptArgs& args) {
+    if (auto count = args.expect_count(2, 2); !count) return make_error(count.error());
+    auto point = point_at(args, 0, "X", "Y");
+    if (!point) return make_error(point.error());
+    return ScriptAction([p = *point](ScriptContext& ctx) {
+        ctx.world().input().touch_down(kFinger, p);
+        if (!ctx.run_frames(1)) return;
+        ctx.world().input().touch_up(kFinger, p);
+        ctx.run_frames(1);
+    });
+}
+
+Result<ScriptAction> parse_drag(const ScriptArgs& args) {
+    if (auto count = args.expect_count(5, 5); !count) return make_error(count.error());
+    auto from = point_at(args, 0, "X0", "Y0");
+    if (!from) return make_error(from.error());
+    auto to = point_at(args, 2, "X1", "Y1");
+    if (!to) return make_error(to.error());
+    auto seconds = args.seconds(4);
+    if (!seconds) return make_error(seconds.error());
+    return ScriptAction([a = *from, b = *to, s = *seconds](ScriptContext& ctx) {
+        Input& input = ctx.world().input();
+        input.touch_down(kFinger, a);
+        if (!ctx.run_frames(1)) return;
+        const std::int64_t steps = std::max<std::int64_t>(1, ScriptContext::frames_for(s));
+        for (std::int64_t i = 1; i <= steps; ++i) {
+            float f = float(i) / float(steps);
+            input.touch_move(kFinger, a + (b - a) * f);
+            if (!ctx.run_frames(1)) return;
+        }
+        input.touch_up(kFinger, b);
+        ctx.run_frames(1);
+    });
+}
+
+Result<ScriptAction> parse_key(const ScriptArgs& args) {
+    if (auto count = args.expect_count(2, 2); !count) return make_error(count.error());
+    std::string key = args.text(0);
+    std::transform(key.begin(), key.end(), key.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    auto seconds = args.seconds(1);
+    if (!seconds) return make_error(seconds.error());
+    return ScriptAction([key, s = *seconds](ScriptContext& ctx) {
+        ctx.world().input().key_press(key);
+        // A key is down for at least the frame that sees it go down.
+        if (!ctx.run_frames(std::max<std::int64_t>(1, ScriptContext::frames_for(s)))) return;
+        ctx.world().input().key_release(key);
+        ctx.run_frames(1);
+    });
+}
+
+void run_press(ScriptContext& ctx, const std::string& operation) {
+    World& world = ctx.world();
+    const char* via = nullptr;
+    if (auto* ui = world.find_service<UiService>(); ui && ui->press(operation))
+        via = "button";
+    else if (world.call_operation(operation))
+        via = "operation";
+    if (via) {
+        EventLog::emit_to(world, "press",
+                          {{"operation", operation}, {"found", true}, {"via", via}});
+    } else {
+        Log::warning("Script line " + std::to_string(ctx.line()) + ": press " + operation +
+                     ": no active button or component offers that operation");
+        EventLog::emit_to(world, "press", {{"operation", operation}, {"found", false}});
+    }
+    ctx.run_frames(1);
+}
+
+Result<ScriptAction> parse_press(const ScriptArgs& args) {
+    if (auto count = args.expect_count(1, 1); !count) return make_error(count.error());
+    const std::string& operation = args.text(0);
+    auto dot = operation.find('.');
+    if (dot == 0 || dot == std::string::npos || dot + 1 == operation.size())
+        return make_error("OPERATION must be Type.Operation, got '" + operation + "'");
+    return ScriptAction([operation](ScriptContext& ctx) { run_press(ctx, operation); });
+}
+
+Result<ScriptAction> parse_quit(const ScriptArgs& args) {
+    if (auto count = args.expect_count(0, 0); !count) return make_error(count.error());
+    return ScriptAction([](ScriptContext& ctx) { ctx.quit(); });
+}
+
+}  // namespace
+
+void add_engine_commands(ScriptCommands& commands) {
+    commands.add("wait", "wait SECONDS", parse_wait);
+    commands.add("tap", "tap X Y", parse_tap);
+    commands.add("drag", "drag X0 Y0 X1 Y1 SECONDS", parse_drag);
+    commands.add("key", "key KEY SECONDS", parse_key);
+    commands.add("press", "press OPERATION", parse_press);
+    commands.add("quit", "quit", parse_quit);
+}
+
+}  // namespace engine
