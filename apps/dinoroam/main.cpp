@@ -1,0 +1,91 @@
+// dinoroam: the game. Reads the command line, settings and data folder, assembles the run and
+// hands it to the headless loop (or, in builds with one, the window).
+#include <cstdio>
+#include <vector>
+
+#include "command_line.h"
+#include "engine/log.h"
+#include "game/shell/app.h"
+#include "game/shell/settings.h"
+#include "platform/data_folder.h"
+#include "run_mode.h"
+#ifdef DINOROAM_HAVE_CLIENT
+#include "client/run_in_window.h"
+#endif
+
+namespace {
+
+int usage_error(const std::string& message) {
+    std::fprintf(stderr, "dinoroam: %s\nTry 'dinoroam --help' for the options.\n", message.c_str());
+    return game::kExitUsage;
+}
+
+// Keeps the lines logged before the run can open its events file, to hand them to it.
+class EarlyLog {
+  public:
+    EarlyLog()
+        : listener_(engine::Log::add_listener(
+              [this](const engine::LogLine& line) { lines_.push_back(line); })) {}
+    ~EarlyLog() { stop(); }
+    std::vector<engine::LogLine> take() {
+        stop();
+        return std::move(lines_);
+    }
+
+  private:
+    void stop() {
+        if (listener_) engine::Log::remove_listener(listener_);
+        listener_ = 0;
+    }
+    std::vector<engine::LogLine> lines_;
+    int listener_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    EarlyLog early_log;
+    auto parsed = parse_command_line(argc, argv);
+    if (!parsed) return usage_error(parsed.error());
+    CommandLine& cl = parsed.value();
+    if (cl.help) {
+        std::fputs(help_text(kWindowModeBuilt).c_str(), stdout);
+        return game::kExitOk;
+    }
+
+    RunMode mode = choose_run_mode(cl.headless, kWindowModeBuilt, platform::process_environment);
+    if (mode == RunMode::Headless && !cl.headless)
+        engine::Log::info("No window to open here: running headless");
+
+    game::SettingsSources sources;
+    sources.settings_file = cl.settings;
+    if (cl.tiles) sources.flags.emplace_back("tile_source", *cl.tiles);
+    auto settings = game::load_settings(sources, platform::process_environment);
+    if (!settings) return usage_error(settings.error());
+
+    auto folder = platform::DataFolder::open(cl.data_dir);
+    if (!folder) {
+        engine::Log::error(folder.error());
+        return game::kExitFailure;
+    }
+
+    game::AppConfig config;
+    config.headless = mode == RunMode::Headless;
+    config.script = cl.script;
+    config.events = cl.events;
+    config.data_folder = folder->path();
+    config.settings = std::move(settings.value());
+    config.clock = std::move(cl.clock);
+    config.seed = cl.seed;
+    config.track = cl.track;
+    config.screenshot = cl.screenshot;
+
+    config.early_log = early_log.take();
+    game::App app(std::move(config));
+#ifdef DINOROAM_HAVE_CLIENT
+    if (mode == RunMode::Window) return client::run_in_window(app);
+    client::prepare_headless(app);
+#endif
+    if (int code = app.start()) return code;
+    return app.run();
+}

@@ -1,0 +1,129 @@
+#include "game/shell/app.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/event_log.h"
+#include "engine/log.h"
+#include "engine/preferences.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/script/script_runner.h"
+#include "engine/world.h"
+#include "game/shell/demo_scene.h"
+
+namespace game {
+
+namespace {
+
+engine::Result<std::string> read_text_file(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return engine::make_error("couldn't be opened");
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return engine::make_error("couldn't be read");
+    return text.str();
+}
+
+const char* end_words(engine::ScriptEnd end) {
+    switch (end) {
+        case engine::ScriptEnd::Ended:
+            return "at its end";
+        case engine::ScriptEnd::Quit:
+            return "on quit";
+        case engine::ScriptEnd::HostClosed:
+            return "when the window closed";
+    }
+    return "";
+}
+
+}  // namespace
+
+App::App(AppConfig config)
+    : config_(std::move(config)), world_(std::make_unique<engine::World>()) {}
+
+App::~App() = default;
+
+int App::start() {
+    if (config_.clock) world_->set_clock(std::move(config_.clock));
+    if (config_.seed) world_->random().seed(*config_.seed);
+
+    // The script is read first: a typo stops the run before anything is opened or written.
+    if (int code = read_script()) return code;
+    if (config_.events) {
+        auto& events = world_->service<engine::EventLog>();
+        if (auto opened = events.open(*config_.events); !opened) {
+            engine::Log::error(opened.error());
+            return kExitFailure;
+        }
+        for (const auto& line : config_.early_log) events.emit_log(line);
+    }
+    if (int code = open_store()) return code;
+
+    auto& scenes = world_->service<engine::SceneManager>();
+    register_demo_scene(scenes);
+    scenes.load(std::string(kDemoSceneName));
+
+    if (config_.screenshot && config_.headless)
+        engine::Log::warning(
+            "--screenshot is ignored in a headless run: only the window draws pictures");
+    engine::Log::info(std::string("Dinoroam starting ") +
+                      (config_.headless ? "headless" : "in a window") + ", data folder " +
+                      config_.data_folder.string());
+    return kExitOk;
+}
+
+int App::read_script() {
+    std::string text;
+    std::string origin = "the built-in demo script";
+    if (config_.script) {
+        origin = "script " + config_.script->string();
+        auto read = read_text_file(*config_.script);
+        if (!read) {
+            engine::Log::error("The " + origin + " " + read.error());
+            return kExitUsage;
+        }
+        text = std::move(read.value());
+    } else if (config_.headless) {
+        text = demo_script();
+    } else {
+        return kExitOk;  // a window without a script is played by hand
+    }
+    auto script = world_->service<engine::ScriptCommands>().parse(text);
+    if (!script) {
+        engine::Log::error("The " + origin + " stops at " + script.error());
+        return kExitUsage;
+    }
+    script_ = std::move(script.value());
+    return kExitOk;
+}
+
+int App::open_store() {
+    auto store = engine::Preferences::open(config_.data_folder / engine::Preferences::kFileName);
+    if (!store) {
+        engine::Log::error("The preferences store couldn't be opened: " + store.error());
+        return kExitFailure;
+    }
+    world_->set_preferences(std::shared_ptr<engine::Preferences>(std::move(store.value())));
+    if (auto* events = world_->find_service<engine::EventLog>())
+        events->watch_preferences(world_->preferences());
+    return kExitOk;
+}
+
+int App::run(const engine::FrameStep& frame) {
+    if (!script_) {
+        if (!frame) {
+            engine::Log::error("Nothing to run: a run without a script needs a window");
+            return kExitFailure;
+        }
+        while (frame()) {
+        }
+        return kExitOk;
+    }
+    engine::ScriptRunner runner(*world_, frame);
+    engine::ScriptEnd end = runner.run(*script_);
+    engine::Log::info("Run finished " + std::string(end_words(end)) + " after " +
+                      std::to_string(runner.frames_run()) + " frames");
+    return kExitOk;
+}
+
+}  // namespace game

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# The game binary from the command line, headless: --help, bad options and values (exit 2), a
+# script driving the demo scene with the events it writes, and a bad script stopping the run.
+set -euo pipefail
+bin="${DINOROAM_BIN_DIR:?DINOROAM_BIN_DIR names the folder of the built binaries}/dinoroam"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+# Runs the binary with a throw-away data folder; sets $rc and $out (stdout and stderr).
+run() {
+    set +e
+    out=$("$bin" --data-dir "$work/data" "$@" 2>&1)
+    rc=$?
+    set -e
+}
+
+help=$("$bin" --help)
+for option in --headless --script --events --data-dir --settings --tiles --track --clock --seed --screenshot --help; do
+    grep -q -- "^  $option " <<<"$help" || fail "--help does not list $option"
+done
+
+while IFS='|' read -r args message; do
+    # shellcheck disable=SC2086  # the arguments are meant to split
+    run $args
+    [[ $rc == 2 ]] || fail "'$args' exited with $rc, not 2: $out"
+    grep -qF -- "$message" <<<"$out" || fail "'$args' did not say \"$message\": $out"
+done <<'CASES'
+--bogus|unknown option '--bogus'
+--seed abc|--seed wants a whole number from 0 to 4294967295, got 'abc'
+--seed 4294967296|got '4294967296'
+--clock tomorrow|--clock wants a local time
+--clock 2024-02-30T10:00|got '2024-02-30T10:00'
+--headless=yes|--headless takes no value
+--events=|--events needs FILE
+--script|--script needs FILE
+CASES
+
+cat >"$work/walk.txt" <<'SCRIPT'
+# Opens and closes the demo's info panel, holds a key, presses a control that is not there.
+wait 1.5
+tap 540 960
+press DemoGuide.TogglePanel
+key space 0.5
+press Nobody.Nothing
+quit
+wait 100
+SCRIPT
+TZ=Europe/Berlin run --headless --script "$work/walk.txt" --events "$work/events.jsonl" \
+    --clock 2024-12-24T18:00 --seed 3
+[[ $rc == 0 ]] || fail "the script run exited with $rc: $out"
+
+python3 - "$work/events.jsonl" <<'PY' || fail "the events file is wrong"
+import json, sys
+events = []
+for number, line in enumerate(open(sys.argv[1], encoding="utf-8"), 1):
+    event = json.loads(line)  # every line is one JSON object
+    assert isinstance(event.get("t"), (int, float)) and isinstance(event.get("kind"), str), line
+    events.append(event)
+kinds = {e["kind"] for e in events}
+missing = {"log", "scene", "panel", "prefs", "script", "press", "run"} - kinds
+assert not missing, f"no {missing} events"
+commands = [e for e in events if e["kind"] == "script"]
+assert [c["command"] for c in commands] == ["wait", "tap", "press", "key", "press", "quit"], commands
+assert abs(commands[1]["t"] - commands[0]["t"] - 1.5) < 1e-6, "wait 1.5 is not 90 frames"
+panels = [(e["name"], e["active"]) for e in events if e["kind"] == "panel" and e["name"] == "InfoPanel"]
+assert panels == [("InfoPanel", True), ("InfoPanel", False)], panels
+presses = [e for e in events if e["kind"] == "press"]
+assert [(p["operation"], p["found"]) for p in presses] == [("DemoGuide.TogglePanel", True), ("Nobody.Nothing", False)], presses
+assert any(e["kind"] == "log" and e["level"] == "warning" and "Nobody.Nothing" in e["msg"] for e in events)
+run = [e for e in events if e["kind"] == "run"]
+assert run and run[0]["result"] == "quit" and run[0]["frames"] == 90 + 2 + 1 + 31 + 1, run
+PY
+
+printf 'wait 1\n\ntap 10 ten\n' >"$work/bad.txt"
+run --headless --script "$work/bad.txt" --events "$work/bad-events.jsonl"
+[[ $rc == 2 ]] || fail "a bad script line exited with $rc, not 2"
+grep -qF "line 3: tap Y must be a number, got 'ten'" <<<"$out" || fail "the bad line was not named: $out"
+[[ ! -e "$work/bad-events.jsonl" ]] || fail "a bad script still started the run"
+
+run --headless --script "$work/missing.txt"
+[[ $rc == 2 ]] || fail "a missing script exited with $rc, not 2"
+
+run --headless --events "$work/no-folder/events.jsonl"
+[[ $rc == 1 ]] || fail "an events file that can't be written exited with $rc, not 1"
+
+echo "headless_basic: all checks passed"

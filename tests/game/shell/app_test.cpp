@@ -1,0 +1,137 @@
+// The game assembled for a run, in-process: the headless demo with its events, scripts from
+// files, bad scripts stopping the start, the clock and seed options, the store in the data folder.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/preferences.h"
+#include "engine/random.h"
+#include "engine/world.h"
+#include "game/shell/app.h"
+#include "game/shell/demo_scene.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+struct AppRun {
+    test_support::TempFolder folder;
+    std::filesystem::path events = folder / "events.jsonl";
+
+    AppRun() { engine::Log::set_stderr_enabled(false); }
+
+    game::AppConfig config() {
+        game::AppConfig c;
+        c.headless = true;
+        c.events = events;
+        c.data_folder = folder.path();
+        return c;
+    }
+    std::filesystem::path write_script(const std::string& text) {
+        auto file = folder / "script.txt";
+        std::ofstream(file) << text;
+        return file;
+    }
+    std::vector<nlohmann::json> read_events() const {
+        std::vector<nlohmann::json> out;
+        std::ifstream in(events);
+        for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
+        return out;
+    }
+};
+
+TEST(App, HeadlessDemoRunRecordsEveryEngineEventKindAndKeepsItsStore) {
+    AppRun run;
+    for (int expected_runs = 1; expected_runs <= 2; ++expected_runs) {
+        game::App app(run.config());
+        ASSERT_EQ(app.start(), game::kExitOk);
+        ASSERT_EQ(app.run(), game::kExitOk);
+        EXPECT_EQ(app.world().preferences().GetInt(game::kDemoRunsKey), expected_runs);
+    }
+
+    std::set<std::string> kinds;
+    std::set<std::string> panels_shown;
+    std::string scene, run_result;
+    for (const auto& e : run.read_events()) {
+        kinds.insert(e["kind"]);
+        if (e["kind"] == "scene") scene = e["name"];
+        if (e["kind"] == "panel" && e["active"] == true) panels_shown.insert(e["name"]);
+        if (e["kind"] == "run") run_result = e["result"];
+    }
+    for (const char* kind : {"log", "scene", "panel", "prefs", "script", "press", "run"})
+        EXPECT_TRUE(kinds.count(kind)) << kind;
+    EXPECT_EQ(scene, game::kDemoSceneName);
+    EXPECT_TRUE(panels_shown.count("InfoPanel"));  // the demo's tap reached its button
+    EXPECT_EQ(run_result, "ended");
+}
+
+TEST(App, ScriptsComeFromFilesAndABadOneStopsTheStartBeforeAnythingIsWritten) {
+    struct Case {
+        const char* script;  // nullptr: the file is missing
+        const char* message;
+    };
+    const Case cases[] = {
+        {nullptr, "couldn't be opened"},
+        {"wait 1\njump\n", "stops at line 2: unknown command 'jump'"},
+        {"# fine\nwait soon\n", "stops at line 2: wait SECONDS must be a number"},
+    };
+    for (const auto& c : cases) {
+        AppRun run;
+        engine::Log::clear_recent();
+        auto config = run.config();
+        config.script = c.script ? run.write_script(c.script) : run.folder / "missing.txt";
+        game::App app(std::move(config));
+        EXPECT_EQ(app.start(), game::kExitUsage);
+        EXPECT_TRUE(engine::Log::contains(c.message)) << c.message;
+        EXPECT_FALSE(std::filesystem::exists(run.events));
+        EXPECT_FALSE(std::filesystem::exists(run.folder / engine::Preferences::kFileName));
+    }
+
+    AppRun run;
+    auto config = run.config();
+    config.script = run.write_script("wait 2\nquit\nwait 100\n");
+    game::App app(std::move(config));
+    ASSERT_EQ(app.start(), game::kExitOk);
+    EXPECT_EQ(app.run(), game::kExitOk);
+    EXPECT_EQ(app.world().time().frame_count, 120);
+    EXPECT_EQ(run.read_events().back()["msg"], "Run finished on quit after 120 frames");
+}
+
+TEST(App, ClockStartsAtTheGivenTimeAndMovesWithGameTimeAndTheSeedFixesTheDraws) {
+    AppRun run;
+    auto config = run.config();
+    config.script = run.write_script("wait 45\n");
+    config.clock = engine::ManualClock::at_local({2024, 12, 24, 23, 59, 30}, std::chrono::hours(1));
+    config.seed = 7;
+    game::App app(std::move(config));
+    ASSERT_EQ(app.start(), game::kExitOk);
+    engine::Random same_seed(7);
+    EXPECT_EQ(app.world().random().value(), same_seed.value());
+
+    ASSERT_EQ(app.run(), game::kExitOk);
+    engine::DateTime now = app.world().clock().local_now();
+    EXPECT_EQ((std::vector<int>{now.year, now.month, now.day, now.hour, now.minute, now.second}),
+              (std::vector<int>{2024, 12, 25, 0, 0, 15}));
+}
+
+TEST(App, LinesLoggedBeforeTheStartLeadTheEventsFileAndAnUnwritableOneFailsTheStart) {
+    AppRun run;
+    auto config = run.config();
+    config.early_log = {{engine::LogLevel::Info, "Data folder: somewhere"}};
+    game::App app(std::move(config));
+    ASSERT_EQ(app.start(), game::kExitOk);
+    auto events = run.read_events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front()["msg"], "Data folder: somewhere");
+
+    auto unwritable = run.config();
+    unwritable.events = run.folder / "missing-folder" / "events.jsonl";
+    game::App failing(std::move(unwritable));
+    EXPECT_EQ(failing.start(), game::kExitFailure);
+}
+
+}  // namespace
