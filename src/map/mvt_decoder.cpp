@@ -4,6 +4,7 @@
 #include <protozero/pbf_reader.hpp>
 #include <protozero/varint.hpp>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <unordered_set>
@@ -64,6 +65,7 @@ class GeometryReader {
                     fail("unknown geometry command " + std::to_string(id));
             }
         }
+        count_parts();
         check_shape();
     }
 
@@ -93,14 +95,22 @@ class GeometryReader {
         return {x_, y_};
     }
 
+    // Part counts are filled in at the end (parts are contiguous), which keeps the per-point
+    // work to one store.
     void start_part() {
         layer_.parts.push_back({static_cast<std::uint32_t>(layer_.points.size()), 0, false});
         open_ = true;
     }
 
-    void add_point(TilePoint pt) {
-        layer_.points.push_back(pt);
-        ++layer_.parts.back().count;
+    void add_point(TilePoint pt) { layer_.points.push_back(pt); }
+
+    void count_parts() {
+        auto& parts = layer_.parts;
+        for (std::size_t i = parts_before_; i < parts.size(); ++i) {
+            const std::size_t end =
+                i + 1 < parts.size() ? parts[i + 1].first : layer_.points.size();
+            parts[i].count = static_cast<std::uint32_t>(end - parts[i].first);
+        }
     }
 
     void move_to(std::uint32_t count) {
@@ -169,11 +179,11 @@ class GeometryReader {
         }
     }
 
-    double ring_area2(const GeometryPart& part) const {  // in double: int64 could overflow
+    __int128 ring_area2(const GeometryPart& part) const {  // exact for any int32 coordinates
         const auto pts = layer_.points_of(part);
-        double sum = 0.0;
+        __int128 sum = 0;
         for (std::size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
-            sum += double(pts[j].x) * pts[i].y - double(pts[i].x) * pts[j].y;
+            sum += __int128{pts[j].x} * pts[i].y - __int128{pts[i].x} * pts[j].y;
         }
         return sum;
     }
@@ -292,12 +302,38 @@ struct LayerDecoder {
         layer.features.push_back(f);
     }
 
+    // Sizes the layer's arrays once, from the bytes present rather than from counts the tile
+    // claims: every tag index takes a byte, every point two, every part three.
+    static void reserve(Layer& layer, const std::vector<data_view>& features) {
+        std::size_t tag_bytes = 0;
+        std::size_t geometry_bytes = 0;
+        for (const data_view& f : features) {
+            try {
+                pbf_reader r(f);
+                while (r.next()) {
+                    if (r.tag() == 2 && r.wire_type() == pbf_wire_type::length_delimited) {
+                        tag_bytes += r.get_view().size();
+                    } else if (r.tag() == 4 && r.wire_type() == pbf_wire_type::length_delimited) {
+                        geometry_bytes += r.get_view().size();
+                    } else {
+                        r.skip();
+                    }
+                }
+            } catch (const protozero::exception&) {
+                // The feature is broken; reading it properly will say how.
+            }
+        }
+        layer.features.reserve(features.size());
+        layer.tags.reserve(tag_bytes);
+        layer.points.reserve(geometry_bytes / 2);
+        layer.parts.reserve(std::min(geometry_bytes / 3, features.size() * 4));
+    }
+
     Layer read_layer(data_view bytes) {
         Layer layer;
         bool has_name = false;
         bool has_version = false;
         std::vector<data_view> features;
-        std::size_t geometry_bytes = 0;
         pbf_reader r(bytes);
         while (r.next()) {
             switch (r.tag()) {
@@ -314,7 +350,6 @@ struct LayerDecoder {
                 case 2:
                     expect_wire(r, pbf_wire_type::length_delimited, "feature");
                     features.push_back(r.get_view());
-                    geometry_bytes += features.back().size();
                     break;
                 case 3:
                     expect_wire(r, pbf_wire_type::length_delimited, "layer key");
@@ -342,9 +377,7 @@ struct LayerDecoder {
         }
         if (layer.extent == 0) fail("layer extent is zero");
 
-        // Upper bounds from the bytes present, not from counts the tile claims.
-        layer.features.reserve(features.size());
-        layer.points.reserve(geometry_bytes / 2);
+        reserve(layer, features);
         for (std::size_t i = 0; i < features.size(); ++i) {
             const auto tags = layer.tags.size();
             const auto parts = layer.parts.size();

@@ -62,8 +62,10 @@ bool segments_meet(const Node& p1, const Node& q1, const Node& p2, const Node& q
 
 class Triangulator {
   public:
-    Triangulator(std::span<const glm::dvec2> points, std::vector<std::uint32_t>& out)
-        : points_(points), out_(out) {
+    Triangulator(std::span<const glm::dvec2> points, std::vector<std::uint32_t>& out,
+                 std::vector<Node>& nodes)
+        : points_(points), out_(out), nodes_(nodes) {
+        nodes_.clear();
         nodes_.reserve(points.size() * 3 / 2 + 8);
     }
 
@@ -497,18 +499,49 @@ class Triangulator {
 
     std::span<const glm::dvec2> points_;
     std::vector<std::uint32_t>& out_;
-    std::vector<Node> nodes_;
+    std::vector<Node>& nodes_;
     double min_x_ = 0, min_y_ = 0, inv_size_ = 0;
 };
 
 }  // namespace
 
+// Most roofs are small convex rings: a fan from the first corner covers them exactly, without
+// building the ring list. Returns false for anything else (a reflex or flat corner).
+bool fan_if_convex(std::span<const glm::dvec2> points, std::vector<std::uint32_t>& out) {
+    const std::size_t n = points.size();
+    int turn = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const glm::dvec2& a = points[i];
+        const glm::dvec2& b = points[(i + 1) % n];
+        const glm::dvec2& c = points[(i + 2) % n];
+        const double z = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+        const int s = (z > 0) - (z < 0);
+        if (s == 0 || (turn != 0 && s != turn)) return false;
+        turn = s;
+    }
+    for (std::uint32_t i = 1; i + 1 < n; ++i) {
+        out.push_back(0);
+        out.push_back(turn > 0 ? i : i + 1);
+        out.push_back(turn > 0 ? i + 1 : i);
+    }
+    return true;
+}
+
+void triangulate_polygon_into(std::span<const glm::dvec2> points,
+                              std::span<const std::uint32_t> hole_starts,
+                              std::vector<std::uint32_t>& out) {
+    out.clear();
+    if (points.size() < 3) return;
+    constexpr std::size_t kLargestFan = 16;
+    if (hole_starts.empty() && points.size() <= kLargestFan && fan_if_convex(points, out)) return;
+    thread_local std::vector<Node> nodes;
+    Triangulator(points, out, nodes).run(hole_starts);
+}
+
 std::vector<std::uint32_t> triangulate_polygon(std::span<const glm::dvec2> points,
                                                std::span<const std::uint32_t> hole_starts) {
     std::vector<std::uint32_t> out;
-    if (points.size() < 3) return out;
-    out.reserve((points.size() + 2 * hole_starts.size()) * 3);
-    Triangulator(points, out).run(hole_starts);
+    triangulate_polygon_into(points, hole_starts, out);
     return out;
 }
 

@@ -20,4 +20,10 @@ namespace map {
 std::vector<std::uint32_t> triangulate_polygon(std::span<const glm::dvec2> points,
                                                std::span<const std::uint32_t> hole_starts = {});
 
+// The same, appending to `out` (cleared first) and reusing this thread's working memory; the
+// mesh builder triangulates thousands of small roofs per tile this way.
+void triangulate_polygon_into(std::span<const glm::dvec2> points,
+                              std::span<const std::uint32_t> hole_starts,
+                              std::vector<std::uint32_t>& out);
+
 }  // namespace map

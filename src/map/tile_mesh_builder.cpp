@@ -1,6 +1,7 @@
 #include "map/tile_mesh_builder.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -38,7 +39,9 @@ class MeshWriter {
         const glm::vec3 face = glm::cross(out_.positions[b] - out_.positions[a],
                                           out_.positions[c] - out_.positions[a]);
         if (glm::dot(face, out_.normals[a]) < 0.0f) std::swap(b, c);
-        out_.indices.insert(out_.indices.end(), {a, b, c});
+        out_.indices.push_back(a);
+        out_.indices.push_back(b);
+        out_.indices.push_back(c);
     }
 
     void quad(std::uint32_t a, std::uint32_t b, std::uint32_t c,
@@ -47,11 +50,18 @@ class MeshWriter {
         triangle(a, c, d);
     }
 
+    // For callers that already know the order agrees with the normal.
+    void ordered_triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        out_.indices.push_back(a);
+        out_.indices.push_back(b);
+        out_.indices.push_back(c);
+    }
+
   private:
     MeshBuffer& out_;
 };
 
-double ring_area2(std::span<const TilePoint> ring) {
+double ring_area2(std::span<const TilePoint> ring) {  // positive for exterior rings
     double sum = 0.0;
     for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
         sum += double(ring[j].x) * ring[i].y - double(ring[i].x) * ring[j].y;
@@ -59,25 +69,100 @@ double ring_area2(std::span<const TilePoint> ring) {
     return sum;
 }
 
-struct Polygon {
-    std::vector<std::span<const TilePoint>> rings;  // exterior first, then its holes
-};
+// What a feature becomes, by its layer and geometry.
+enum class Kind { None, Water, Landuse, Waterway, Road, Building, Poi };
+
+Kind classify(std::string_view layer, GeomType type) {
+    if (type == GeomType::Polygon) {
+        if (layer == "water") return Kind::Water;
+        if (layer == "landuse" || layer == "landcover" || layer == "landuse_overlay" ||
+            layer == "park") {
+            return Kind::Landuse;
+        }
+        if (layer == "building") return Kind::Building;
+    } else if (type == GeomType::LineString) {
+        if (layer == "waterway") return Kind::Waterway;
+        if (layer == "road" || layer == "bridge" || layer == "transportation") return Kind::Road;
+    } else if (type == GeomType::Point && (layer == "poi_label" || layer == "poi")) {
+        return Kind::Poi;
+    }
+    return Kind::None;
+}
+
+MeshLayer target_of(Kind kind) {
+    switch (kind) {
+        case Kind::Water:
+        case Kind::Waterway:
+            return MeshLayer::Water;
+        case Kind::Landuse:
+            return MeshLayer::Landuse;
+        case Kind::Road:
+            return MeshLayer::Roads;
+        default:
+            return MeshLayer::Buildings;
+    }
+}
+
+using Ring = std::span<const TilePoint>;
 
 // Exterior rings have a positive area in tile coordinates; each negative ring is a hole of the
-// exterior before it. Flat rings are left out.
-std::vector<Polygon> polygons_of(const Layer& layer, const Feature& f) {
-    std::vector<Polygon> out;
+// exterior before it. Flat rings are left out. Fills `rings` (each polygon's exterior, then its
+// holes) and `starts` (where each polygon begins in `rings`, plus the end).
+void collect_polygons(const Layer& layer, const Feature& f, std::vector<Ring>& rings,
+                      std::vector<std::size_t>& starts) {
+    rings.clear();
+    starts.clear();
     for (const auto& part : layer.parts_of(f)) {
-        const auto ring = layer.points_of(part);
+        const Ring ring = layer.points_of(part);
         if (ring.size() < 3) continue;
         const double area = ring_area2(ring);
         if (area > 0) {
-            out.push_back({{ring}});
-        } else if (area < 0 && !out.empty()) {
-            out.back().rings.push_back(ring);
+            starts.push_back(rings.size());
+            rings.push_back(ring);
+        } else if (area < 0 && !starts.empty()) {
+            rings.push_back(ring);
         }
     }
-    return out;
+    starts.push_back(rings.size());
+}
+
+// The indexes of the keys the builder reads, looked up once per layer.
+struct LayerKeys {
+    std::optional<std::uint32_t> cls, structure, height, min_height, levels, underground, maki,
+        type, name, name_en;
+
+    explicit LayerKeys(const Layer& layer) {
+        for (std::uint32_t i = 0; i < layer.keys.size(); ++i) {
+            const std::string_view k = layer.keys[i];
+            for (auto [key, slot] : {std::pair{"class", &cls},
+                                     {"structure", &structure},
+                                     {"height", &height},
+                                     {"min_height", &min_height},
+                                     {"levels", &levels},
+                                     {"underground", &underground},
+                                     {"maki", &maki},
+                                     {"type", &type},
+                                     {"name", &name},
+                                     {"name_en", &name_en}}) {
+                if (k == key) *slot = i;
+            }
+        }
+    }
+};
+
+const Value* property(const Layer& layer, const Feature& f, std::optional<std::uint32_t> key) {
+    if (!key) return nullptr;
+    for (std::uint32_t i = 0; i < f.tags_count; ++i) {
+        if (layer.tags[f.tags_first + 2 * i] == *key) {
+            return &layer.values[layer.tags[f.tags_first + 2 * i + 1]];
+        }
+    }
+    return nullptr;
+}
+
+std::string_view text(const Layer& layer, const Feature& f, std::optional<std::uint32_t> key) {
+    const Value* v = property(layer, f, key);
+    return v ? v->string_value() : std::string_view{};
 }
 
 class Builder {
@@ -102,32 +187,80 @@ class Builder {
         w.quad(a, b, c, d);
     }
 
+    // Sizes every buffer once before building, so thousands of buildings never regrow them.
+    void reserve(const VectorTile& tile) {
+        std::array<std::size_t, kMeshLayerCount> vertices{}, indices{};
+        for (const Layer& layer : tile.layers) {
+            for (const Feature& f : layer.features) {
+                const Kind kind = classify(layer.name, f.type);
+                if (kind == Kind::None || kind == Kind::Poi) continue;
+                const std::size_t points = layer.vertex_count(f);
+                const std::size_t parts = f.parts_count;
+                const auto target = static_cast<std::size_t>(target_of(kind));
+                switch (kind) {
+                    case Kind::Water:
+                    case Kind::Landuse:
+                        vertices[target] += points;
+                        indices[target] += 3 * (points + 2 * parts);
+                        break;
+                    case Kind::Waterway:
+                    case Kind::Road:
+                        vertices[target] += 2 * points;
+                        indices[target] += 6 * points;
+                        break;
+                    case Kind::Building:
+                        vertices[target] += 5 * points;
+                        indices[target] += 3 * (points + 2 * parts) + 6 * points;
+                        break;
+                    default:
+                        break;
+                }
+            }
+        }
+        for (std::size_t l = 0; l < kMeshLayerCount; ++l) {
+            MeshBuffer& b = mesh_.layers[l];
+            b.positions.reserve(vertices[l] + 4);
+            b.normals.reserve(vertices[l] + 4);
+            b.colors.reserve(vertices[l] + 4);
+            b.indices.reserve(indices[l] + 6);
+        }
+    }
+
     void add_layer(const Layer& layer) {
         extent_ = static_cast<double>(layer.extent);
+        inv_extent_ = 1.0 / extent_;
         const std::string_view name = layer.name;
+        const LayerKeys keys(layer);
         for (const Feature& f : layer.features) {
-            if (name == "water" && f.type == GeomType::Polygon) {
-                area(MeshLayer::Water, layer, f, kWaterLift, kWaterColor);
-            } else if ((name == "landuse" || name == "landcover" || name == "landuse_overlay" ||
-                        name == "park") &&
-                       f.type == GeomType::Polygon) {
-                const double lift = name == "landcover" ? kLandcoverLift : kLanduseLift;
-                area(MeshLayer::Landuse, layer, f, lift,
-                     area_color(name, layer.string_property(f, "class")));
-            } else if (name == "waterway" && f.type == GeomType::LineString) {
-                if (auto s = waterway_style(layer.string_property(f, "class"))) {
-                    ribbons(MeshLayer::Water, layer, f, *s, kWaterLift + 0.01);
-                }
-            } else if ((name == "road" || name == "bridge" || name == "transportation") &&
-                       f.type == GeomType::LineString) {
-                if (layer.string_property(f, "structure") == "tunnel") continue;  // underground
-                if (auto s = road_style(layer.string_property(f, "class"))) {
-                    ribbons(MeshLayer::Roads, layer, f, *s, kRoadLift + s->rank * kRoadRankLift);
-                }
-            } else if (name == "building" && f.type == GeomType::Polygon) {
-                building(layer, f);
-            } else if ((name == "poi_label" || name == "poi") && f.type == GeomType::Point) {
-                poi(layer, f);
+            switch (classify(name, f.type)) {
+                case Kind::Water:
+                    area(MeshLayer::Water, layer, f, kWaterLift, kWaterColor);
+                    break;
+                case Kind::Landuse:
+                    area(MeshLayer::Landuse, layer, f,
+                         name == "landcover" ? kLandcoverLift : kLanduseLift,
+                         area_color(name, text(layer, f, keys.cls)));
+                    break;
+                case Kind::Waterway:
+                    if (auto s = waterway_style(text(layer, f, keys.cls))) {
+                        ribbons(MeshLayer::Water, layer, f, *s, kWaterLift + 0.01);
+                    }
+                    break;
+                case Kind::Road:
+                    if (text(layer, f, keys.structure) == "tunnel") break;  // underground
+                    if (auto s = road_style(text(layer, f, keys.cls))) {
+                        ribbons(MeshLayer::Roads, layer, f, *s,
+                                kRoadLift + s->rank * kRoadRankLift);
+                    }
+                    break;
+                case Kind::Building:
+                    building(layer, f, keys);
+                    break;
+                case Kind::Poi:
+                    poi(layer, f, keys);
+                    break;
+                case Kind::None:
+                    break;
             }
         }
     }
@@ -135,32 +268,40 @@ class Builder {
   private:
     // Tile coordinates (y down) to tile-local world units (x east, z north).
     glm::dvec2 local(TilePoint p) const {
-        return {(p.x / extent_ - 0.5) * side_, (0.5 - p.y / extent_) * side_};
+        return {(p.x * inv_extent_ - 0.5) * side_, (0.5 - p.y * inv_extent_) * side_};
     }
 
     void area(MeshLayer target, const Layer& layer, const Feature& f, double lift, Rgba color) {
         MeshWriter w(mesh_.layer(target));
-        for (const Polygon& poly : polygons_of(layer, f)) {
-            flat_polygon(w, poly, lift * scale_, color);
+        collect_polygons(layer, f, rings_, starts_);
+        for (std::size_t p = 0; p + 1 < starts_.size(); ++p) {
+            flat_polygon(w, polygon(p), lift * scale_, color);
         }
     }
 
-    void flat_polygon(MeshWriter& w, const Polygon& poly, double y, Rgba color) {
+    std::span<const Ring> polygon(std::size_t p) const {
+        return std::span<const Ring>(rings_).subspan(starts_[p], starts_[p + 1] - starts_[p]);
+    }
+
+    void flat_polygon(MeshWriter& w, std::span<const Ring> rings, double y, Rgba color) {
         points_.clear();
         holes_.clear();
-        for (std::size_t r = 0; r < poly.rings.size(); ++r) {
+        for (std::size_t r = 0; r < rings.size(); ++r) {
             if (r > 0) holes_.push_back(static_cast<std::uint32_t>(points_.size()));
-            for (TilePoint p : poly.rings[r]) points_.push_back(local(p));
+            for (TilePoint p : rings[r]) points_.push_back(local(p));
         }
-        const auto triangles = triangulate_polygon(points_, holes_);
-        if (triangles.empty()) return;
+        triangulate_polygon_into(points_, holes_, triangles_);
+        if (triangles_.empty()) return;
         std::uint32_t first = 0;
         for (std::size_t i = 0; i < points_.size(); ++i) {
             const auto v = w.vertex({points_[i].x, y, points_[i].y}, kUp, color);
             if (i == 0) first = v;
         }
-        for (std::size_t t = 0; t < triangles.size(); t += 3) {
-            w.triangle(first + triangles[t], first + triangles[t + 1], first + triangles[t + 2]);
+        // The triangles turn counter-clockwise seen with z up the page; seen from above (+y)
+        // that is clockwise, so the last two corners swap to face up.
+        for (std::size_t t = 0; t < triangles_.size(); t += 3) {
+            w.ordered_triangle(first + triangles_[t], first + triangles_[t + 2],
+                               first + triangles_[t + 1]);
         }
     }
 
@@ -208,21 +349,21 @@ class Builder {
         }
     }
 
-    double number(const Layer& layer, const Feature& f, std::string_view key) const {
-        const Value* v = layer.property(f, key);
+    static double number(const Layer& layer, const Feature& f, std::optional<std::uint32_t> key) {
+        const Value* v = property(layer, f, key);
         const auto n = v ? v->number() : std::nullopt;
         return n && std::isfinite(*n) ? *n : -1.0;
     }
 
-    void building(const Layer& layer, const Feature& f) {
-        if (layer.string_property(f, "underground") == "true") return;
-        double height = number(layer, f, "height");
+    void building(const Layer& layer, const Feature& f, const LayerKeys& keys) {
+        if (text(layer, f, keys.underground) == "true") return;
+        double height = number(layer, f, keys.height);
         if (height < 0) {
-            const double levels = number(layer, f, "levels");
+            const double levels = number(layer, f, keys.levels);
             height =
                 levels > 0 ? levels * options_.storey_height_m : options_.default_building_height_m;
         }
-        const double base = std::clamp(number(layer, f, "min_height"), 0.0, kMaxBuildingHeight);
+        const double base = std::clamp(number(layer, f, keys.min_height), 0.0, kMaxBuildingHeight);
         height = std::clamp(height, 0.0, kMaxBuildingHeight);
         if (height <= base) height = base + options_.storey_height_m;
         const double top = height * scale_;
@@ -232,10 +373,12 @@ class Builder {
         const BuildingColors colors = building_colors(
             f.id.value_or(std::uint64_t(std::uint32_t(first.x)) << 32 | std::uint32_t(first.y)));
         MeshWriter w(mesh_.layer(MeshLayer::Buildings));
-        for (const Polygon& poly : polygons_of(layer, f)) {
-            flat_polygon(w, poly, top, colors.roof);
-            for (std::size_t r = 0; r < poly.rings.size(); ++r) {
-                walls(w, poly.rings[r], r > 0, bottom, top, colors.wall);
+        collect_polygons(layer, f, rings_, starts_);
+        for (std::size_t p = 0; p + 1 < starts_.size(); ++p) {
+            const auto rings = polygon(p);
+            flat_polygon(w, rings, top, colors.roof);
+            for (std::size_t r = 0; r < rings.size(); ++r) {
+                walls(w, rings[r], r > 0, bottom, top, colors.wall);
             }
         }
     }
@@ -252,7 +395,7 @@ class Builder {
         const bool normal_on_right = hole ? !counter_clockwise_on_map : counter_clockwise_on_map;
         for (std::size_t i = 0; i < ring.size(); ++i) {
             const TilePoint ta = ring[i];
-            const TilePoint tb = ring[(i + 1) % ring.size()];
+            const TilePoint tb = ring[i + 1 == ring.size() ? 0 : i + 1];
             // A cut along the tile edge (from over-zoom clipping) is inside the building.
             if (on_tile_edge(ta, tb)) continue;
             const glm::dvec2 a = local(ta);
@@ -267,16 +410,23 @@ class Builder {
             const auto b0 = w.vertex({b.x, bottom, b.y}, normal, color);
             const auto b1 = w.vertex({b.x, top, b.y}, normal, color);
             const auto a1 = w.vertex({a.x, top, a.y}, normal, color);
-            w.quad(a0, b0, b1, a1);
+            // Going a0 -> b0 -> b1 turns towards the left of a -> b.
+            if (normal_on_right) {
+                w.ordered_triangle(a0, b1, b0);
+                w.ordered_triangle(a0, a1, b1);
+            } else {
+                w.ordered_triangle(a0, b0, b1);
+                w.ordered_triangle(a0, b1, a1);
+            }
         }
     }
 
-    void poi(const Layer& layer, const Feature& f) {
-        std::string_view kind = layer.string_property(f, "maki");
-        if (kind.empty()) kind = layer.string_property(f, "class");
-        if (kind.empty()) kind = layer.string_property(f, "type");
-        std::string_view name = layer.string_property(f, "name");
-        if (name.empty()) name = layer.string_property(f, "name_en");
+    void poi(const Layer& layer, const Feature& f, const LayerKeys& keys) {
+        std::string_view kind = text(layer, f, keys.maki);
+        if (kind.empty()) kind = text(layer, f, keys.cls);
+        if (kind.empty()) kind = text(layer, f, keys.type);
+        std::string_view name = text(layer, f, keys.name);
+        if (name.empty()) name = text(layer, f, keys.name_en);
         const auto e = static_cast<std::int32_t>(extent_);
         for (const auto& part : layer.parts_of(f)) {
             for (TilePoint p : layer.points_of(part)) {
@@ -293,9 +443,13 @@ class Builder {
     double scale_;
     double side_;
     double extent_ = 4096.0;
+    double inv_extent_ = 1.0 / 4096.0;
     TileMesh mesh_;
-    std::vector<glm::dvec2> points_;  // scratch, reused between polygons
+    std::vector<Ring> rings_;  // scratch, reused between features
+    std::vector<std::size_t> starts_;
+    std::vector<glm::dvec2> points_;
     std::vector<std::uint32_t> holes_;
+    std::vector<std::uint32_t> triangles_;
     std::vector<glm::dvec2> line_;
 };
 
@@ -304,6 +458,7 @@ class Builder {
 TileMesh build_tile_mesh(const VectorTile& tile, const TileId& id,
                          const WorldProjection& projection, const TileBuildOptions& options) {
     Builder b(id, projection, options);
+    b.reserve(tile);
     b.ground();
     for (const Layer& layer : tile.layers) b.add_layer(layer);
     return b.finish();
