@@ -64,10 +64,7 @@ int main(int argc, char** argv) {
     if (!settings) return usage_error(settings.error());
 
     auto folder = platform::DataFolder::open(cl.data_dir);
-    if (!folder) {
-        engine::Log::error(folder.error());
-        return game::kExitFailure;
-    }
+    if (!folder) return game::kExitFailure;  // the data folder has logged why
 
     game::AppConfig config;
     config.headless = mode == RunMode::Headless;
