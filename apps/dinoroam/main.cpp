@@ -54,8 +54,12 @@ int main(int argc, char** argv) {
     }
 
     RunMode mode = choose_run_mode(cl.headless, kWindowModeBuilt, platform::process_environment);
-    if (mode == RunMode::Headless && !cl.headless)
-        engine::Log::info("No window to open here: running headless");
+    if (mode == RunMode::Headless && !cl.headless) {
+        engine::Log::info(
+            kWindowModeBuilt
+                ? "No display (DISPLAY and WAYLAND_DISPLAY are unset): running headless"
+                : "This build has no window: running headless");
+    }
 
     game::SettingsSources sources;
     sources.settings_file = cl.settings;
