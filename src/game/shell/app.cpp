@@ -50,6 +50,7 @@ int App::start() {
     // The script is read first: a typo stops the run before anything is opened or written.
     if (int code = read_script()) return code;
     if (config_.events) {
+        if (int code = check_events_file()) return code;
         auto& events = world_->service<engine::EventLog>();
         if (auto opened = events.open(*config_.events); !opened) {
             engine::Log::error(opened.error());
@@ -70,6 +71,25 @@ int App::start() {
                       (config_.headless ? "headless" : "in a window") + ", data folder " +
                       config_.data_folder.string());
     return kExitOk;
+}
+
+int App::check_events_file() {
+    // Opening the events file empties it: it must not be a file the run reads or keeps.
+    auto same = [](const std::filesystem::path& a, const std::filesystem::path& b) {
+        std::error_code ignored;
+        return std::filesystem::weakly_canonical(a, ignored) ==
+               std::filesystem::weakly_canonical(b, ignored);
+    };
+    const auto& events = *config_.events;
+    const char* clash = nullptr;
+    if (same(events, config_.data_folder / engine::Preferences::kFileName))
+        clash = "the preferences store";
+    else if (config_.script && same(events, *config_.script))
+        clash = "the script";
+    if (!clash) return kExitOk;
+    engine::Log::error("The events file " + events.string() + " is " + clash +
+                       ": it would be overwritten");
+    return kExitUsage;
 }
 
 int App::read_script() {

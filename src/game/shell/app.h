@@ -61,6 +61,7 @@ class App {
 
   private:
     int read_script();
+    int check_events_file();
     int open_store();
 
     AppConfig config_;

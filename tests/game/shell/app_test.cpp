@@ -134,4 +134,29 @@ TEST(App, LinesLoggedBeforeTheStartLeadTheEventsFileAndAnUnwritableOneFailsTheSt
     EXPECT_EQ(failing.start(), game::kExitFailure);
 }
 
+TEST(App, RefusesAnEventsFileThatWouldOverwriteTheStoreOrTheScript) {
+    AppRun run;
+    {
+        game::App first(run.config());
+        ASSERT_EQ(first.start(), game::kExitOk);
+        first.world().preferences().SetInt("User_coin", 250);
+    }
+    auto script = run.write_script("wait 1\n");
+    const std::filesystem::path clashes[] = {run.folder / engine::Preferences::kFileName,
+                                             run.folder / "." / engine::Preferences::kFileName,
+                                             script};
+    for (const auto& file : clashes) {
+        auto config = run.config();
+        config.script = script;
+        config.events = file;
+        game::App app(std::move(config));
+        EXPECT_EQ(app.start(), game::kExitUsage) << file;
+    }
+    auto store = engine::Preferences::open(run.folder / engine::Preferences::kFileName);
+    ASSERT_TRUE(store.ok());
+    EXPECT_EQ(store.value()->GetInt("User_coin"), 250);
+    std::ifstream kept(script);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "wait 1\n");
+}
+
 }  // namespace
