@@ -25,10 +25,8 @@ World::~World() {
         if (!(*it)->destroyed_ && !(*it)->parent_) destroy_now(**it);
     objects_.clear();
     hooks_.clear();
-    while (!service_order_.empty()) {
-        service_order_.pop_back();
-    }
-    services_.clear();
+    services_.clear();  // the order list holds the last references: newest service goes first
+    while (!service_order_.empty()) service_order_.pop_back();
 }
 
 Preferences& World::preferences() {

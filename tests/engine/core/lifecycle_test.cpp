@@ -172,3 +172,32 @@ TEST(Transform, EulerRoundTrip) {
 }
 
 }  // namespace
+
+namespace {
+
+// Services go in reverse order of creation, so a later service may still use an earlier one
+// while it shuts down.
+std::vector<std::string> g_service_shutdowns;
+
+struct FirstService {
+    explicit FirstService(engine::World&) {}
+    ~FirstService() { g_service_shutdowns.push_back("first"); }
+};
+struct SecondService {
+    engine::World& world;
+    explicit SecondService(engine::World& w) : world(w) { world.service<FirstService>(); }
+    ~SecondService() { g_service_shutdowns.push_back("second"); }
+};
+
+TEST(Lifecycle, ServicesShutDownNewestFirst) {
+    g_service_shutdowns.clear();
+    {
+        engine::World world;
+        world.service<SecondService>();  // makes FirstService inside its constructor
+        world.service<FirstService>();
+    }
+    // FirstService finished constructing first, so it is the older one.
+    EXPECT_EQ(g_service_shutdowns, (std::vector<std::string>{"second", "first"}));
+}
+
+}  // namespace
