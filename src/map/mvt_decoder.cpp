@@ -34,6 +34,24 @@ void expect_wire(const pbf_reader& r, pbf_wire_type type, const char* field) {
 
 enum : std::uint32_t { kMoveTo = 1, kLineTo = 2, kClosePath = 7 };
 
+// A varint of up to 32 bits. Geometry and tag varints are nearly always one or two bytes, which
+// are decoded here inline; longer ones (and a cut-off end, which throws) go to protozero.
+inline std::uint32_t read_varint32(const char*& p, const char* end) {
+    if (end - p >= 2) {
+        const auto b0 = static_cast<std::uint8_t>(p[0]);
+        if (b0 < 0x80) {
+            p += 1;
+            return b0;
+        }
+        const auto b1 = static_cast<std::uint8_t>(p[1]);
+        if (b1 < 0x80) {
+            p += 2;
+            return (b0 & 0x7Fu) | (std::uint32_t{b1} << 7);
+        }
+    }
+    return static_cast<std::uint32_t>(protozero::decode_varint(&p, end));
+}
+
 // Reads a geometry command stream into `layer.points` and `layer.parts`.
 class GeometryReader {
   public:
@@ -79,20 +97,27 @@ class GeometryReader {
         }
     }
 
-    TilePoint read_point() {
-        if (p_ >= end_) fail("geometry ends inside a coordinate pair");
-        const auto dx = protozero::decode_zigzag32(
-            static_cast<std::uint32_t>(protozero::decode_varint(&p_, end_)));
-        if (p_ >= end_) fail("geometry ends inside a coordinate pair");
-        const auto dy = protozero::decode_zigzag32(
-            static_cast<std::uint32_t>(protozero::decode_varint(&p_, end_)));
-        last_was_zero_ = dx == 0 && dy == 0;
-        // Coordinates wrap like 32-bit integers; overflowing tiles exist in the wild.
-        x_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(x_) +
-                                       static_cast<std::uint32_t>(dx));
-        y_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(y_) +
-                                       static_cast<std::uint32_t>(dy));
-        return {x_, y_};
+    // Reads `count` coordinate pairs and hands each point to `take(point, zero_move)`. The
+    // cursor and position live in locals while it runs: stores into the point array could
+    // otherwise alias them and force a reload per point. A pair cut off by the end of the data
+    // throws (protozero's end-of-buffer), which the feature reports as broken.
+    template <typename Take>
+    void read_points(std::uint32_t count, Take&& take) {
+        const char* p = p_;
+        std::uint32_t x = x_;
+        std::uint32_t y = y_;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::uint32_t zx = read_varint32(p, end_);
+            const std::uint32_t zy = read_varint32(p, end_);
+            // Coordinates wrap like 32-bit integers; overflowing tiles exist in the wild.
+            x += static_cast<std::uint32_t>(protozero::decode_zigzag32(zx));
+            y += static_cast<std::uint32_t>(protozero::decode_zigzag32(zy));
+            take(TilePoint{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)},
+                 (zx | zy) == 0);
+        }
+        p_ = p;
+        x_ = x;
+        y_ = y;
     }
 
     // Part counts are filled in at the end (parts are contiguous), which keeps the per-point
@@ -101,8 +126,6 @@ class GeometryReader {
         layer_.parts.push_back({static_cast<std::uint32_t>(layer_.points.size()), 0, false});
         open_ = true;
     }
-
-    void add_point(TilePoint pt) { layer_.points.push_back(pt); }
 
     void count_parts() {
         auto& parts = layer_.parts;
@@ -120,7 +143,9 @@ class GeometryReader {
                 fail("point geometry has more than one MoveTo");
             }
             start_part();
-            for (std::uint32_t i = 0; i < count; ++i) add_point(read_point());
+            append_points(count, [&](TilePoint*& out) {
+                read_points(count, [&out](TilePoint pt, bool) { *out++ = pt; });
+            });
             open_ = false;
             return;
         }
@@ -128,25 +153,52 @@ class GeometryReader {
             fail("MoveTo count must be 1 in a line or polygon");
         }
         if (open_ && type_ == GeomType::Polygon) fail("polygon ring is not closed");
-        for (std::uint32_t i = 0; i < count; ++i) {
+        read_points(count, [this](TilePoint pt, bool) {
             start_part();
-            add_point(read_point());
-        }
+            layer_.points.push_back(pt);
+        });
+        // Strict decoding checks that a polygon starts with an exterior ring; its area is
+        // summed as the points arrive.
+        measuring_ = mode_ == DecodeMode::Strict && type_ == GeomType::Polygon &&
+                     layer_.parts.size() == parts_before_ + 1;
+        if (measuring_) ring_start_ = ring_last_ = layer_.points.back();
+    }
+
+    void measure(TilePoint pt) {
+        first_ring_area2_ += double(ring_last_.x) * pt.y - double(pt.x) * ring_last_.y;
+        ring_last_ = pt;
     }
 
     void line_to(std::uint32_t count) {
         if (type_ == GeomType::Point) fail("LineTo in a point geometry");
         if (!open_) fail("LineTo without a MoveTo before it");
         check_count(count, "LineTo");
-        for (std::uint32_t i = 0; i < count; ++i) {
-            const TilePoint pt = read_point();
-            if (last_was_zero_) {
-                // A repeated point adds nothing to a line or ring; the format forbids it.
-                if (mode_ == DecodeMode::Strict) fail("LineTo with a zero displacement");
-                continue;
-            }
-            add_point(pt);
-        }
+        const bool strict = mode_ == DecodeMode::Strict;
+        const bool measuring = measuring_;
+        append_points(count, [&](TilePoint*& out) {
+            read_points(count, [&](TilePoint pt, bool zero_move) {
+                if (zero_move) {
+                    // A repeated point adds nothing to a line or ring; the format forbids it.
+                    if (strict) fail("LineTo with a zero displacement");
+                    return;
+                }
+                *out++ = pt;
+                if (measuring) measure(pt);
+            });
+        });
+    }
+
+    // Makes room for `count` points, lets `write` fill them through a pointer and keeps what it
+    // wrote: push_back would reload the vector's end for every point. The count was checked
+    // against the bytes left, so the room is bounded by the input.
+    template <typename Write>
+    void append_points(std::uint32_t count, Write&& write) {
+        auto& points = layer_.points;
+        const std::size_t before = points.size();
+        points.resize(before + count);
+        TilePoint* out = points.data() + before;
+        write(out);
+        points.resize(static_cast<std::size_t>(out - points.data()));
     }
 
     void close_path(std::uint32_t count) {
@@ -157,6 +209,10 @@ class GeometryReader {
         if (!open_) fail("ClosePath without an open ring");
         layer_.parts.back().closed = true;
         open_ = false;
+        if (measuring_) {
+            measure(ring_start_);
+            measuring_ = false;
+        }
     }
 
     void check_shape() const {
@@ -173,19 +229,9 @@ class GeometryReader {
         }
         // A polygon starts with its exterior ring, whose area is positive in tile coordinates
         // (clockwise on screen); the mesh builder copes with other windings, strict does not.
-        if (type_ == GeomType::Polygon && mode_ == DecodeMode::Strict &&
-            ring_area2(layer_.parts[parts_before_]) <= 0) {
+        if (type_ == GeomType::Polygon && mode_ == DecodeMode::Strict && first_ring_area2_ <= 0) {
             fail("polygon does not start with an exterior ring");
         }
-    }
-
-    __int128 ring_area2(const GeometryPart& part) const {  // exact for any int32 coordinates
-        const auto pts = layer_.points_of(part);
-        __int128 sum = 0;
-        for (std::size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
-            sum += __int128{pts[j].x} * pts[i].y - __int128{pts[i].x} * pts[j].y;
-        }
-        return sum;
     }
 
     const char* p_;
@@ -194,10 +240,13 @@ class GeometryReader {
     DecodeMode mode_;
     Layer& layer_;
     std::size_t parts_before_;
-    std::int32_t x_ = 0;
-    std::int32_t y_ = 0;
+    std::uint32_t x_ = 0;
+    std::uint32_t y_ = 0;
     bool open_ = false;
-    bool last_was_zero_ = false;
+    bool measuring_ = false;
+    TilePoint ring_start_;
+    TilePoint ring_last_;
+    double first_ring_area2_ = 0.0;  // twice the area; positive for an exterior ring
 };
 
 Value read_value(data_view bytes) {
@@ -252,8 +301,10 @@ struct LayerDecoder {
         if (first_problem.empty()) first_problem = where + ": " + what;
     }
 
+    // Builds the feature in place at the end of the layer; a failure leaves it there for the
+    // caller to roll back.
     void read_feature(data_view bytes, Layer& layer) {
-        Feature f;
+        Feature& f = layer.features.emplace_back();
         f.tags_first = static_cast<std::uint32_t>(layer.tags.size());
         f.parts_first = static_cast<std::uint32_t>(layer.parts.size());
         bool has_type = false;
@@ -267,7 +318,18 @@ struct LayerDecoder {
                     break;
                 case 2:
                     expect_wire(r, pbf_wire_type::length_delimited, "feature tags");
-                    for (std::uint32_t v : r.get_packed_uint32()) layer.tags.push_back(v);
+                    {
+                        // Sized for one byte per index, written through a pointer, then cut to
+                        // what was read: push_back would reload the vector's end every index.
+                        const data_view packed = r.get_view();
+                        const char* p = packed.data();
+                        const char* end = p + packed.size();
+                        const std::size_t before = layer.tags.size();
+                        layer.tags.resize(before + packed.size());
+                        std::uint32_t* out = layer.tags.data() + before;
+                        while (p < end) *out++ = read_varint32(p, end);
+                        layer.tags.resize(static_cast<std::size_t>(out - layer.tags.data()));
+                    }
                     break;
                 case 3: {
                     expect_wire(r, pbf_wire_type::varint, "geometry type");
@@ -299,34 +361,16 @@ struct LayerDecoder {
         if (!geometry) fail("feature has no geometry");
         GeometryReader(*geometry, f.type, mode, layer).read();
         f.parts_count = static_cast<std::uint32_t>(layer.parts.size() - f.parts_first);
-        layer.features.push_back(f);
     }
 
-    // Sizes the layer's arrays once, from the bytes present rather than from counts the tile
-    // claims: every tag index takes a byte, every point two, every part three.
-    static void reserve(Layer& layer, const std::vector<data_view>& features) {
-        std::size_t tag_bytes = 0;
-        std::size_t geometry_bytes = 0;
-        for (const data_view& f : features) {
-            try {
-                pbf_reader r(f);
-                while (r.next()) {
-                    if (r.tag() == 2 && r.wire_type() == pbf_wire_type::length_delimited) {
-                        tag_bytes += r.get_view().size();
-                    } else if (r.tag() == 4 && r.wire_type() == pbf_wire_type::length_delimited) {
-                        geometry_bytes += r.get_view().size();
-                    } else {
-                        r.skip();
-                    }
-                }
-            } catch (const protozero::exception&) {
-                // The feature is broken; reading it properly will say how.
-            }
-        }
-        layer.features.reserve(features.size());
-        layer.tags.reserve(tag_bytes);
-        layer.points.reserve(geometry_bytes / 2);
-        layer.parts.reserve(std::min(geometry_bytes / 3, features.size() * 4));
+    // Sizes the layer's arrays once from the bytes present, not from counts the tile claims:
+    // every point takes at least two bytes, every part three, every tag index one. Capacity
+    // that goes unused is never touched, so it costs address space only.
+    static void reserve(Layer& layer, std::size_t features, std::size_t bytes) {
+        layer.features.reserve(features);
+        layer.tags.reserve(bytes / 2);
+        layer.points.reserve(bytes / 2);
+        layer.parts.reserve(bytes / 3);
     }
 
     Layer read_layer(data_view bytes) {
@@ -377,8 +421,9 @@ struct LayerDecoder {
         }
         if (layer.extent == 0) fail("layer extent is zero");
 
-        reserve(layer, features);
+        reserve(layer, features.size(), bytes.size());
         for (std::size_t i = 0; i < features.size(); ++i) {
+            const auto features_before = layer.features.size();
             const auto tags = layer.tags.size();
             const auto parts = layer.parts.size();
             const auto points = layer.points.size();
@@ -387,6 +432,7 @@ struct LayerDecoder {
             } catch (const std::exception& e) {
                 const std::string where = "layer '" + layer.name + "' feature " + std::to_string(i);
                 if (mode == DecodeMode::Strict) fail(where + ": " + e.what());
+                layer.features.resize(features_before);
                 layer.tags.resize(tags);
                 layer.parts.resize(parts);
                 layer.points.resize(points);
