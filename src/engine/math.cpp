@@ -91,6 +91,32 @@ float lerp_angle(float a, float b, float t) { return a + delta_angle(a, b) * cla
 
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
+float smooth_damp(float current, float target, float& velocity, float smooth_time,
+                  float max_speed, float dt) {
+    smooth_time = std::max(0.0001f, smooth_time);
+    const float omega = 2.0f / smooth_time;
+    const float x = omega * dt;
+    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const float max_change = max_speed * smooth_time;
+    const float change = std::clamp(current - target, -max_change, max_change);
+    const float goal = current - change;
+    const float temp = (velocity + omega * change) * dt;
+    velocity = (velocity - omega * temp) * decay;
+    float out = goal + (change + temp) * decay;
+    // Never overshoot: stop on the target when the step would carry past it.
+    if ((target - current > 0.0f) == (out > target)) {
+        out = target;
+        velocity = dt > 0 ? (out - target) / dt : 0.0f;
+    }
+    return out;
+}
+
+float smooth_damp_angle(float current, float target, float& velocity, float smooth_time,
+                        float max_speed, float dt) {
+    return smooth_damp(current, current + delta_angle(current, target), velocity, smooth_time,
+                       max_speed, dt);
+}
+
 float inverse_lerp(float a, float b, float v) {
     if (a == b) return 0.0f;
     return clamp01((v - a) / (b - a));

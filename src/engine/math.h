@@ -36,6 +36,13 @@ Vec3 move_towards(Vec3 current, Vec3 target, float max_delta);
 float lerp_angle(float a, float b, float t);  // degrees, along the shorter arc
 float delta_angle(float current, float target);  // shortest signed difference, -180..180
 float clamp01(float v);
+// Critically damped approach of `current` to `target` taking about `smooth_time` seconds,
+// at most `max_speed` units per second; `velocity` carries the state between frames.
+float smooth_damp(float current, float target, float& velocity, float smooth_time,
+                  float max_speed, float dt);
+// The same for angles in degrees, along the shorter arc.
+float smooth_damp_angle(float current, float target, float& velocity, float smooth_time,
+                        float max_speed, float dt);
 float inverse_lerp(float a, float b, float v);
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/event_log.h"
 #include "engine/log.h"
 #include "map/mercator.h"
 
@@ -28,7 +29,36 @@ void LocationBase::SetOrigin(const GeoCoordinate& location) {
     centre.update_time = location.update_time;
     worldOrigin = std::make_shared<GeoCoordinate>(centre);
     projection_ = WorldProjection(centre, worldScale);
-    onOriginSet.raise(worldOrigin);
+    AnnounceOrigin(worldOrigin);
+}
+
+void LocationBase::AnnounceOrigin(const LocationRecord& origin) {
+    engine::EventLog::emit_to(world(), "origin",
+                              {{"lat", origin->latitude}, {"lon", origin->longitude}});
+    onOriginSet.raise(origin);
+}
+
+void LocationBase::AnnounceLocation() {
+    engine::EventLog::emit_to(
+        world(), "location",
+        {{"lat", currentLocation->latitude}, {"lon", currentLocation->longitude}});
+    onLocationChanged.raise(currentLocation);
+}
+
+bool LocationBase::KeyboardMove(const engine::Input& input, float dt) {
+    glm::dvec3 step{0.0, 0.0, 0.0};
+    if (input.key("w")) step.z += 1;
+    if (input.key("s")) step.z -= 1;
+    if (input.key("d")) step.x += 1;
+    if (input.key("a")) step.x -= 1;
+    if (step == glm::dvec3(0.0) || dt <= 0) return false;
+    step = glm::normalize(step) * double(demo_WASDspeed) * double(dt);
+    GeoCoordinate moved = to_geo(to_world(*currentLocation) + step);
+    moved.altitude = currentLocation->altitude;
+    moved.update_time = currentLocation->update_time;
+    currentLocation = std::make_shared<GeoCoordinate>(moved);
+    AnnounceLocation();
+    return true;
 }
 
 void LocationBase::UpdateMotionState(const GeoCoordinate& fix) {

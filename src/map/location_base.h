@@ -4,7 +4,12 @@
 //
 // Location records are shared: listeners receive the record itself and, if they keep it, see
 // later in-place updates. The game's location feed derives from this class and decides when the
-// origin is set and which fixes count. Main thread only.
+// origin is set and which fixes count. Every announcement is also written to the run's events
+// log ("origin" / "location" with "lat" and "lon").
+//
+// Desktop builds can walk the location with the W, A, S and D keys (north, west, south, east)
+// at `demo_WASDspeed` world units per second; the feed decides when the keys may drive.
+// Main thread only.
 #pragma once
 
 #include <memory>
@@ -14,6 +19,7 @@
 
 #include "engine/component.h"
 #include "engine/event.h"
+#include "engine/input.h"
 #include "map/geo_coordinate.h"
 #include "map/world_projection.h"
 
@@ -40,9 +46,19 @@ class LocationBase : public engine::Component {
     MotionState currentMotionState = MotionState::Idle;
     float currentSpeed = 0;  // metres per second over lastLocations
 
+    bool useWsadInEditor = true;  // keyboard movement allowed in desktop builds
+    float demo_WASDspeed = 20;    // world units per second of keyboard movement
+
     // Sets the origin on the centre of the zoomLevel tile containing `location`, re-bases the
     // conversion and raises onOriginSet.
     void SetOrigin(const GeoCoordinate& location);
+    // Raises onOriginSet with `origin` (and reports it).
+    void AnnounceOrigin(const LocationRecord& origin);
+    // Raises onLocationChanged with currentLocation (and reports it).
+    void AnnounceLocation();
+    // One frame of keyboard movement: moves currentLocation by the held W/A/S/D keys over `dt`
+    // seconds into a new record and announces it. False when no key moved it.
+    bool KeyboardMove(const engine::Input& input, float dt);
     // Feeds one fix to the motion class (Idle below 0.5 m/s, Walk below 3, Run above).
     void UpdateMotionState(const GeoCoordinate& fix);
 

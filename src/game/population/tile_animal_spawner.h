@@ -1,0 +1,59 @@
+// TileAnimalSpawner: puts wild animals on map tiles as the map builds them. The map calls
+// `Spawn` for each tile once its data is in (its spawning hook): a tile seen for the first time
+// in the run draws r in 0..99 from the World's Random; r of 80 or more leaves it empty for the
+// rest of the run, otherwise it gets one animal of a kind drawn uniformly from the 28, at the
+// tile's centre (10 units east and north of it on the tile holding the origin, where the avatar
+// starts). The decision is remembered in the store's `dinos` under the tile's name, so a tile
+// built again shows the same animal (kind, record and place on the tile), or none once the
+// player went to catch it.
+//
+// Remembered animals keep their place relative to their tile: after the world is re-centred
+// they stand on the same spot of the same tile, not at their old world position. Each animal
+// put on a tile is reported as a "spawn" event. A World service (the memory of offsets lives
+// as long as the run). Main thread, in the routine phase of a tile's loading.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/math.h"
+#include "game/state/simple_animal_date.h"
+
+namespace engine {
+class SceneObject;
+class World;
+}  // namespace engine
+
+namespace map {
+class MapTile;
+}
+
+namespace game {
+
+class TileAnimalSpawner {
+  public:
+    explicit TileAnimalSpawner(engine::World& world) : world_(world) {}
+
+    static constexpr int kEmptyFrom = 80;  // r of 80..99 leaves a tile empty
+    static constexpr int kKindCount = 28;
+    static constexpr float kOriginTileOffset = 10;  // world units east and north
+
+    // The spawning step for one tile whose data has just arrived (its `animals` set).
+    void Spawn(map::MapTile& tile);
+
+    // A new random animal for `tile` at world position `pos`, remembered under the tile's name.
+    engine::SceneObject* createAnimals(map::MapTile& tile, const std::vector<std::string>& Animals,
+                                       engine::Vec3 pos);
+    // The remembered animal of `record` on `tile`, or nothing for a tile left empty.
+    engine::SceneObject* createAnimals(map::MapTile& tile, SimpleAnimalDate& record);
+
+  private:
+    engine::SceneObject* make_animal(map::MapTile& tile, const std::vector<std::string>& templates,
+                                     const SimpleAnimalDate& record, bool remembered);
+
+    engine::World& world_;
+    std::map<std::string, engine::Vec3> offsets_;  // tile name -> animal's offset from the centre
+};
+
+}  // namespace game
