@@ -23,25 +23,33 @@ constexpr double kMaxBuildingHeight = 1000.0;
 
 const glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 
+// How much of a pre-sized buffer is in use.
+struct Fill {
+    std::size_t vertices = 0;
+    std::size_t indices = 0;
+};
+
 // Appends vertices and triangles to one buffer; orders each triangle to agree with its normal.
+// The builder sizes the buffers beforehand (see Builder::reserve) and trims them at the end, so
+// appending is a plain store; should an estimate ever fall short, the buffer grows.
 class MeshWriter {
   public:
-    explicit MeshWriter(MeshBuffer& out) : out_(out) {}
+    MeshWriter(MeshBuffer& out, Fill& fill) : out_(out), fill_(fill) {}
 
     std::uint32_t vertex(glm::dvec3 p, glm::vec3 normal, Rgba color) {
-        out_.positions.emplace_back(p);
-        out_.normals.push_back(normal);
-        out_.colors.push_back(color);
-        return static_cast<std::uint32_t>(out_.positions.size() - 1);
+        if (fill_.vertices == out_.positions.size()) grow_vertices();
+        const std::size_t i = fill_.vertices++;
+        out_.positions[i] = glm::vec3(p);
+        out_.normals[i] = normal;
+        out_.colors[i] = color;
+        return static_cast<std::uint32_t>(i);
     }
 
     void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
         const glm::vec3 face = glm::cross(out_.positions[b] - out_.positions[a],
                                           out_.positions[c] - out_.positions[a]);
         if (glm::dot(face, out_.normals[a]) < 0.0f) std::swap(b, c);
-        out_.indices.push_back(a);
-        out_.indices.push_back(b);
-        out_.indices.push_back(c);
+        ordered_triangle(a, b, c);
     }
 
     void quad(std::uint32_t a, std::uint32_t b, std::uint32_t c,
@@ -52,13 +60,25 @@ class MeshWriter {
 
     // For callers that already know the order agrees with the normal.
     void ordered_triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-        out_.indices.push_back(a);
-        out_.indices.push_back(b);
-        out_.indices.push_back(c);
+        if (fill_.indices + 3 > out_.indices.size())
+            out_.indices.resize(out_.indices.size() * 2 + 48);
+        std::uint32_t* at = out_.indices.data() + fill_.indices;
+        at[0] = a;
+        at[1] = b;
+        at[2] = c;
+        fill_.indices += 3;
     }
 
   private:
+    void grow_vertices() {
+        const std::size_t n = out_.positions.size() * 2 + 16;
+        out_.positions.resize(n);
+        out_.normals.resize(n);
+        out_.colors.resize(n);
+    }
+
     MeshBuffer& out_;
+    Fill& fill_;
 };
 
 double ring_area2(std::span<const TilePoint> ring) {  // positive for exterior rings
@@ -175,10 +195,24 @@ class Builder {
         mesh_.side = side_;
     }
 
-    TileMesh finish() { return std::move(mesh_); }
+    TileMesh finish() {
+        for (std::size_t l = 0; l < kMeshLayerCount; ++l) {
+            MeshBuffer& b = mesh_.layers[l];
+            b.positions.resize(fill_[l].vertices);
+            b.normals.resize(fill_[l].vertices);
+            b.colors.resize(fill_[l].vertices);
+            b.indices.resize(fill_[l].indices);
+        }
+        return std::move(mesh_);
+    }
+
+    MeshWriter writer(MeshLayer l) {
+        const auto i = static_cast<std::size_t>(l);
+        return MeshWriter(mesh_.layers[i], fill_[i]);
+    }
 
     void ground() {
-        MeshWriter w(mesh_.layer(MeshLayer::Ground));
+        MeshWriter w = writer(MeshLayer::Ground);
         const double h = side_ / 2;
         const auto a = w.vertex({-h, 0, -h}, kUp, kGroundColor);
         const auto b = w.vertex({h, 0, -h}, kUp, kGroundColor);
@@ -219,10 +253,10 @@ class Builder {
         }
         for (std::size_t l = 0; l < kMeshLayerCount; ++l) {
             MeshBuffer& b = mesh_.layers[l];
-            b.positions.reserve(vertices[l] + 4);
-            b.normals.reserve(vertices[l] + 4);
-            b.colors.reserve(vertices[l] + 4);
-            b.indices.reserve(indices[l] + 6);
+            b.positions.resize(vertices[l] + 4);
+            b.normals.resize(vertices[l] + 4);
+            b.colors.resize(vertices[l] + 4);
+            b.indices.resize(indices[l] + 6);
         }
     }
 
@@ -272,7 +306,7 @@ class Builder {
     }
 
     void area(MeshLayer target, const Layer& layer, const Feature& f, double lift, Rgba color) {
-        MeshWriter w(mesh_.layer(target));
+        MeshWriter w = writer(target);
         collect_polygons(layer, f, rings_, starts_);
         for (std::size_t p = 0; p + 1 < starts_.size(); ++p) {
             flat_polygon(w, polygon(p), lift * scale_, color);
@@ -307,7 +341,7 @@ class Builder {
 
     void ribbons(MeshLayer target, const Layer& layer, const Feature& f, const LineStyle& style,
                  double lift) {
-        MeshWriter w(mesh_.layer(target));
+        MeshWriter w = writer(target);
         const double half = style.width_m * scale_ / 2;
         for (const auto& part : layer.parts_of(f)) {
             line_.clear();
@@ -372,7 +406,7 @@ class Builder {
         const auto& first = layer.points[layer.parts[f.parts_first].first];
         const BuildingColors colors = building_colors(
             f.id.value_or(std::uint64_t(std::uint32_t(first.x)) << 32 | std::uint32_t(first.y)));
-        MeshWriter w(mesh_.layer(MeshLayer::Buildings));
+        MeshWriter w = writer(MeshLayer::Buildings);
         collect_polygons(layer, f, rings_, starts_);
         for (std::size_t p = 0; p + 1 < starts_.size(); ++p) {
             const auto rings = polygon(p);
@@ -445,6 +479,7 @@ class Builder {
     double extent_ = 4096.0;
     double inv_extent_ = 1.0 / 4096.0;
     TileMesh mesh_;
+    std::array<Fill, kMeshLayerCount> fill_{};
     std::vector<Ring> rings_;  // scratch, reused between features
     std::vector<std::size_t> starts_;
     std::vector<glm::dvec2> points_;
