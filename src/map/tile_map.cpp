@@ -1,0 +1,242 @@
+#include "map/tile_map.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "engine/event_log.h"
+#include "engine/log.h"
+#include "engine/world.h"
+#include "map/mercator.h"
+#include "map/procedural_tile_source.h"
+#include "map/tile_map_window.h"
+
+namespace map {
+namespace {
+
+constexpr double kFreeingShare = 0.5;  // of the frame budget, for freeing discarded tiles
+
+bool on_the_globe(const GeoCoordinate& c) {
+    return std::isfinite(c.latitude) && std::isfinite(c.longitude) &&
+           std::abs(c.latitude) <= 90.0 && std::abs(c.longitude) <= 180.0;
+}
+
+void warn_off_the_globe(const char* what, const GeoCoordinate& c) {
+    char text[128];
+    std::snprintf(text, sizeof text, "%g/%g", c.latitude, c.longitude);
+    engine::Log::warning(std::string("[TileMap] ignoring ") + what + " off the globe: " + text);
+}
+
+}  // namespace
+
+TileMap::TileMap() : fallbackSource(std::make_shared<ProceduralTileSource>()) {
+    for (std::size_t i = 0; i < kMeshLayerCount; ++i) {
+        auto material = std::make_shared<engine::Material>();
+        material->name = "Map/" + std::string(to_string(static_cast<MeshLayer>(i)));
+        materials_[i] = std::move(material);  // white: the vertex colours carry the palette
+    }
+}
+
+TileMap::~TileMap() = default;
+
+MapTile* TileMap::tile(const TileId& id) const {
+    auto it = tiles_.find(id);
+    return it == tiles_.end() ? nullptr : it->second.get();
+}
+
+std::vector<MapTile*> TileMap::tiles() const {
+    std::vector<MapTile*> out;
+    for (const auto& [id, ref] : tiles_)
+        if (MapTile* t = ref.get()) out.push_back(t);
+    return out;
+}
+
+bool TileMap::ready() const {
+    for (const auto& [id, ref] : tiles_)
+        if (!ref || !ref->loaded()) return false;
+    return true;
+}
+
+const std::shared_ptr<engine::Material>& TileMap::material(MeshLayer layer) const {
+    return materials_[static_cast<std::size_t>(layer)];
+}
+
+void TileMap::start() {
+    started_ = true;
+    attach();
+}
+
+void TileMap::on_enable() {
+    if (started_) attach();
+}
+
+void TileMap::on_disable() {
+    detach();
+}
+
+void TileMap::on_destroy() {
+    // The map itself goes (scene change, shutdown): its tiles go with it, unannounced.
+    pool_.reset();
+    for (auto& [id, ref] : tiles_)
+        if (MapTile* t = ref.get()) world().destroy(t->object());
+    for (auto& o : discarded_)
+        if (o) world().destroy(*o);
+    tiles_.clear();
+    discarded_.clear();
+}
+
+void TileMap::update() {
+    if (!listening_to_ && !attach()) return;
+    if (!pool_) return;
+    for (TileJobResult& result : pool_->poll(std::numeric_limits<std::size_t>::max())) {
+        MapTile* t = tile(result.tile);
+        if (!t) continue;  // discarded meanwhile: dropped
+        t->receive(std::move(result));
+    }
+}
+
+// Freeing a whole window of tiles (their meshes run to megabytes) in one frame would stall it,
+// so discarded tiles, already hidden and inert, go a layer object at a time, after the tiles
+// being built and within part of the budget.
+void TileMap::late_update() {
+    const auto frame = world().time().frame_count;
+    while (!discarded_.empty() && budget.allows(frame, kFreeingShare)) {
+        const double start = budget.now_ms();
+        if (engine::SceneObject* o = discarded_.front().get()) {
+            engine::SceneObject* last = o->children().empty() ? o : o->children().back();
+            if (last == o) discarded_.pop_front();
+            world().destroy_immediate(*last);
+        } else {
+            discarded_.pop_front();
+        }
+        budget.charge_since(start);
+    }
+}
+
+bool TileMap::attach() {
+    if (listening_to_) return true;
+    if (!location) location = world().find_object_of_type<LocationBase>();
+    LocationBase* base = location.get();
+    if (!base) {
+        if (!warned_no_location_) {
+            engine::Log::warning("[TileMap] no location base to follow yet; the map stays empty");
+            warned_no_location_ = true;
+        }
+        return false;
+    }
+    listening_to_ = base;
+    origin_token_ =
+        base->onOriginSet.subscribe([this](const LocationRecord& o) { OnOriginSet(o); });
+    location_token_ = base->onLocationChanged.subscribe(
+        [this](const LocationRecord& c) { OnLocationChanged(c); });
+    // An origin set before the map started: build around it now. An origin of exactly 0/0 is
+    // the record's initial value, not a place.
+    const GeoCoordinate& origin = *base->worldOrigin;
+    if (!has_origin_ && LocationBase::IsOriginSet &&
+        (origin.latitude != 0.0 || origin.longitude != 0.0)) {
+        OnOriginSet(base->worldOrigin);
+    }
+    return true;
+}
+
+void TileMap::detach() {
+    if (LocationBase* base = listening_to_.get()) {
+        base->onOriginSet.unsubscribe(origin_token_);
+        base->onLocationChanged.unsubscribe(location_token_);
+    }
+    listening_to_.reset();
+}
+
+void TileMap::OnOriginSet(const LocationRecord& origin) {
+    if (!origin || !on_the_globe(*origin)) {
+        warn_off_the_globe("an origin", origin ? *origin : GeoCoordinate{});
+        return;
+    }
+    discard_all();
+    if (LocationBase* base = location.get()) projection_ = base->projection();
+    has_origin_ = true;
+    build_window(tile_at(origin->latitude, origin->longitude, zoomLevel));
+}
+
+void TileMap::OnLocationChanged(const LocationRecord& current) {
+    if (!has_origin_) return;  // nothing to place tiles against yet
+    if (!current || !on_the_globe(*current)) {
+        warn_off_the_globe("a location", current ? *current : GeoCoordinate{});
+        return;
+    }
+    const TileId centre = tile_at(current->latitude, current->longitude, zoomLevel);
+    discard_outside(centre);
+    build_window(centre);
+}
+
+void TileMap::build_window(const TileId& centre) {
+    for (const TileId& id : tiles_around(centre, tileBuffer)) {
+        auto it = tiles_.find(id);
+        if (it != tiles_.end() && it->second) continue;
+        build_tile(id);
+    }
+}
+
+void TileMap::build_tile(const TileId& id) {
+    auto& o = world().create_object(id.name(), &object());
+    o.transform().set_position(engine::Vec3(projection_.tile_center_world(id)));
+    auto& t = o.add_component<MapTile>();
+    t.init(*this, id);
+    tiles_[id] = &t;
+    t.start_routine(t.LoadTileData(layers, Animals, delayedLoad));
+}
+
+void TileMap::discard_outside(const TileId& centre) {
+    std::vector<TileId> gone;
+    for (const auto& [id, ref] : tiles_)
+        if (!within_square(id, centre, tileBuffer + 1)) gone.push_back(id);
+    for (const TileId& id : gone) discard(id);
+}
+
+void TileMap::discard_all() {
+    if (pool_) pool_->cancel_all();
+    while (!tiles_.empty()) discard(tiles_.begin()->first);
+}
+
+void TileMap::discard(TileId id) {
+    auto it = tiles_.find(id);
+    if (it == tiles_.end()) return;
+    if (pool_) pool_->cancel(id);
+    if (MapTile* t = it->second.get()) {
+        // Hidden and stopped at once, so a tile of the same name built in this frame is the
+        // only one found; the object itself goes later, within the frame budget.
+        t->object().set_active(false);
+        discarded_.emplace_back(&t->object());
+    }
+    tiles_.erase(it);
+    announce(id.name(), "discarded");
+}
+
+void TileMap::request(const TileId& tile) {
+    pool().request(tile, projection_);
+}
+
+void TileMap::tile_built(const MapTile& tile) {
+    announce(tile.tile().name(), "built");
+}
+
+void TileMap::announce(const std::string& name, const char* action) {
+    engine::Log::info("[TileMap] tile " + name + " " + action);
+    engine::EventLog::emit_to(world(), "tile", {{"name", name}, {"action", action}});
+}
+
+TileWorkerPool& TileMap::pool() {
+    if (!pool_) {
+        if (!tileSource) {
+            engine::Log::info("[TileMap] no tile source set: showing generated tiles");
+            tileSource = std::make_shared<ProceduralTileSource>();
+        }
+        TileWorkerOptions options;
+        options.threads = workerThreads;
+        options.fallback = fallbackSource;
+        pool_ = std::make_unique<TileWorkerPool>(tileSource, std::move(options));
+    }
+    return *pool_;
+}
+
+}  // namespace map
