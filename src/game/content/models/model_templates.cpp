@@ -1,0 +1,86 @@
+#include "game/content/models/model_templates.h"
+
+#include "engine/anim/animator_controllers.h"
+#include "engine/log.h"
+#include "engine/physics/layers.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene/resources.h"
+#include "engine/world.h"
+#include "game/content/dino_kinds.h"
+#include "game/content/models/figure_assembly.h"
+#include "game/content/models/model_library.h"
+#include "game/content/models/model_template_hooks.h"
+#include "game/content/models/touch_reactions.h"
+
+namespace game::models {
+
+using engine::SceneObject;
+
+namespace {
+
+void build_map_animal(SceneObject& root, int kind_id) {
+    engine::World& world = root.world();
+    auto& library = world.service<ModelLibrary>();
+    const FigureModel& model = library.dino(kind_id);
+    SceneObject& figure = assemble_figure(
+        root, model, {engine::Layers::kDefault, kDinoTag, kDinoController, library.material()});
+
+    SceneObject& mark = world.create_object(kRangeMarkObject, &root);
+    const engine::Vec3 centre = model.bounds.center();
+    mark.transform().set_local_position({centre.x, 0, centre.z});
+    auto& ring = mark.add_component<engine::MeshRenderer>();
+    ring.mesh = library.range_mark(kind_id);
+    ring.set_shared_material(library.material());
+
+    world.service<ModelTemplateHooks>().run(ModelFamily::MapAnimal, {root, figure, &mark, kind_id});
+}
+
+void build_ar_animal(SceneObject& root, int kind_id) {
+    engine::World& world = root.world();
+    auto& library = world.service<ModelLibrary>();
+    SceneObject& figure = assemble_figure(
+        root, library.dino(kind_id),
+        {engine::Layers::name_to_layer(kArLayer), "Untagged", kDinoController, library.material()});
+    world.service<ModelTemplateHooks>().run(ModelFamily::ArAnimal,
+                                            {root, figure, nullptr, kind_id});
+}
+
+void build_player(SceneObject& root) {
+    engine::World& world = root.world();
+    auto& library = world.service<ModelLibrary>();
+    SceneObject& figure = assemble_figure(root, library.player(),
+                                          {engine::Layers::name_to_layer(kPlayerAniLayer),
+                                           "Untagged", kPlayerController, library.material()});
+    world.service<ModelTemplateHooks>().run(ModelFamily::Player, {root, figure, nullptr, -1});
+}
+
+}  // namespace
+
+std::string animal_template_path(int kind_id) {
+    return "Animals/Animal_" + std::to_string(kind_id + 1);
+}
+
+std::string ar_animal_template_path(int kind_id) {
+    return "ARAnimals/Animal_" + std::to_string(kind_id + 1);
+}
+
+void register_model_templates(engine::World& world) {
+    engine::Layers::add(kArLayer);
+    engine::Layers::add(kPlayerAniLayer);
+    auto& controllers = world.service<engine::AnimatorControllers>();
+    for (const char* name : {kDinoController, kPlayerController})
+        if (auto added = controllers.add(touch_reaction_controller(name)); !added)
+            engine::Log::error(std::string("Figure controller \"") + name +
+                               "\" refused: " + added.error());
+
+    auto& resources = world.service<engine::Resources>();
+    for (int id = 0; id < kDinoKindCount; ++id) {
+        resources.register_template(animal_template_path(id),
+                                    [id](SceneObject& root) { build_map_animal(root, id); });
+        resources.register_template(ar_animal_template_path(id),
+                                    [id](SceneObject& root) { build_ar_animal(root, id); });
+    }
+    resources.register_template(kPlayerTemplatePath, build_player);
+}
+
+}  // namespace game::models
