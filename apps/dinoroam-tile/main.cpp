@@ -115,8 +115,8 @@ std::optional<std::string> parse_args(int argc, char** argv, Args& out) {
 int main(int argc, char** argv) {
     Args args;
     if (auto problem = parse_args(argc, argv, args)) return usage_error(*problem);
-    auto spec = map::parse_tile_source(args.source);
-    if (!spec) return usage_error(spec.error());
+    auto choice = map::parse_tile_source(args.source);
+    if (!choice) return usage_error(choice.error());
 
     map::TileSourceContext context;
     std::error_code ec;
@@ -125,11 +125,11 @@ int main(int argc, char** argv) {
     if (!shipped) shipped = map::locate_default_tiles(std::filesystem::current_path());
     context.default_tiles_folder = shipped.value_or(std::filesystem::path());
     context.cache_folder = cache_folder();
-    auto opened = map::open_tile_source(*spec, context);
+    auto opened = map::open_tile_source(*choice, context);
     if (!opened) return failure(opened.error());
     map::TileSourcePtr source = std::move(opened).value();
-    if (spec->kind != map::TileSourceKind::SingleFile &&
-        spec->kind != map::TileSourceKind::Procedural) {
+    if (choice->kind != map::TileSourceKind::SingleFile &&
+        choice->kind != map::TileSourceKind::Procedural) {
         source = std::make_shared<map::OverzoomTileSource>(source);
     }
 

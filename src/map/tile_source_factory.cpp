@@ -19,36 +19,36 @@ bool ends_with(std::string_view text, std::string_view suffix) {
 
 }  // namespace
 
-engine::Result<TileSourceSpec> parse_tile_source(std::string_view text) {
+engine::Result<TileSourceChoice> parse_tile_source(std::string_view text) {
     const std::string s(text);
-    if (s.empty() || s == "default") return TileSourceSpec{TileSourceKind::Default, s};
-    if (s == "procedural") return TileSourceSpec{TileSourceKind::Procedural, s};
+    if (s.empty() || s == "default") return TileSourceChoice{TileSourceKind::Default, s};
+    if (s == "procedural") return TileSourceChoice{TileSourceKind::Procedural, s};
     if (s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0) {
         auto url = TilePathTemplate::parse(s);
         if (!url) return engine::make_error(url.error());
-        return TileSourceSpec{TileSourceKind::Http, s};
+        return TileSourceChoice{TileSourceKind::Http, s};
     }
     if (s.find("://") != std::string::npos) {
         return engine::make_error("unsupported tile source '" + s +
                                   "': web tiles must use http:// or https://");
     }
-    if (ends_with(s, ".mbtiles")) return TileSourceSpec{TileSourceKind::MBTiles, s};
+    if (ends_with(s, ".mbtiles")) return TileSourceChoice{TileSourceKind::MBTiles, s};
     if (s.find("{z}") != std::string::npos) {
         auto path = TilePathTemplate::parse(s);
         if (!path) return engine::make_error(path.error());
-        return TileSourceSpec{TileSourceKind::Directory, s};
+        return TileSourceChoice{TileSourceKind::Directory, s};
     }
     if (ends_with(s, ".mvt") || ends_with(s, ".pbf") || ends_with(s, ".mvt.gz")) {
-        return TileSourceSpec{TileSourceKind::SingleFile, s};
+        return TileSourceChoice{TileSourceKind::SingleFile, s};
     }
     return engine::make_error("unknown tile source '" + s +
                               "': expected default, procedural, a {z}/{x}/{y} template, an "
                               ".mbtiles file, an http(s) URL template or a .mvt file");
 }
 
-engine::Result<TileSourcePtr> open_tile_source(const TileSourceSpec& spec,
+engine::Result<TileSourcePtr> open_tile_source(const TileSourceChoice& choice,
                                                const TileSourceContext& context) {
-    switch (spec.kind) {
+    switch (choice.kind) {
         case TileSourceKind::Default: {
             const auto& folder = context.default_tiles_folder;
             if (folder.empty() || !std::filesystem::is_directory(folder)) {
@@ -63,37 +63,37 @@ engine::Result<TileSourcePtr> open_tile_source(const TileSourceSpec& spec,
         case TileSourceKind::Procedural:
             return TileSourcePtr(std::make_shared<ProceduralTileSource>());
         case TileSourceKind::Directory: {
-            auto path = TilePathTemplate::parse(spec.location);
+            auto path = TilePathTemplate::parse(choice.location);
             if (!path) return engine::make_error(path.error());
             return TileSourcePtr(
                 std::make_shared<DirectoryTileSource>(std::move(path).value(), context.executor));
         }
         case TileSourceKind::MBTiles: {
-            auto source = MbtilesTileSource::open(spec.location, context.executor);
+            auto source = MbtilesTileSource::open(choice.location, context.executor);
             if (!source) return engine::make_error(source.error());
             return TileSourcePtr(std::move(source).value());
         }
         case TileSourceKind::Http: {
             HttpTileOptions options = context.http;
-            options.url_template = spec.location;
+            options.url_template = choice.location;
             options.cache_folder = context.cache_folder;
             auto source = HttpTileSource::create(std::move(options));
             if (!source) return engine::make_error(source.error());
             return TileSourcePtr(std::move(source).value());
         }
         case TileSourceKind::SingleFile:
-            return TileSourcePtr(std::make_shared<SingleFileTileSource>(spec.location));
+            return TileSourcePtr(std::make_shared<SingleFileTileSource>(choice.location));
     }
     return engine::make_error("unknown tile source kind");
 }
 
-engine::Result<TileSourcePtr> open_map_tile_source(const TileSourceSpec& spec,
+engine::Result<TileSourcePtr> open_map_tile_source(const TileSourceChoice& choice,
                                                    const TileSourceContext& context) {
     auto fallback = std::make_shared<ProceduralTileSource>();
-    if (spec.kind == TileSourceKind::Procedural) return TileSourcePtr(fallback);
-    auto primary = open_tile_source(spec, context);
+    if (choice.kind == TileSourceKind::Procedural) return TileSourcePtr(fallback);
+    auto primary = open_tile_source(choice, context);
     if (!primary) {
-        if (spec.kind != TileSourceKind::Default) return primary;
+        if (choice.kind != TileSourceKind::Default) return primary;
         engine::Log::warning("[Map] " + primary.error() + "; every tile will be generated");
         return TileSourcePtr(fallback);
     }

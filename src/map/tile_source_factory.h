@@ -22,12 +22,12 @@ namespace map {
 
 enum class TileSourceKind { Default, Procedural, Directory, MBTiles, Http, SingleFile };
 
-struct TileSourceSpec {
+struct TileSourceChoice {
     TileSourceKind kind = TileSourceKind::Default;
     std::string location;  // the path, template or URL as given
 };
 
-engine::Result<TileSourceSpec> parse_tile_source(std::string_view text);
+engine::Result<TileSourceChoice> parse_tile_source(std::string_view text);
 
 struct TileSourceContext {
     std::filesystem::path default_tiles_folder;  // see locate_default_tiles()
@@ -38,14 +38,14 @@ struct TileSourceContext {
 
 constexpr int kDefaultTilesZoom = 15;
 
-// The source the spec names, as it is (the tile tool over-zooms it itself).
-engine::Result<TileSourcePtr> open_tile_source(const TileSourceSpec& spec,
+// The source the choice names, as it is (the tile tool over-zooms it itself).
+engine::Result<TileSourcePtr> open_tile_source(const TileSourceChoice& choice,
                                                const TileSourceContext& context);
 
 // What the game plays on: the named source over-zoomed as needed, with the procedural fallback
 // behind it, so there is a map everywhere. A missing default data folder is logged and leaves
 // the fallback alone; any other source that cannot be opened is an error.
-engine::Result<TileSourcePtr> open_map_tile_source(const TileSourceSpec& spec,
+engine::Result<TileSourcePtr> open_map_tile_source(const TileSourceChoice& choice,
                                                    const TileSourceContext& context);
 
 // The shipped San Francisco tiles, looked for in `start` and each folder above it (the game

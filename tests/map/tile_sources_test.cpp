@@ -56,10 +56,10 @@ TEST_F(TileSources, SourceStringsPickTheirKind) {
         {"notes.txt", std::nullopt},
     };
     for (const Case& c : cases) {
-        auto spec = parse_tile_source(c.text);
-        EXPECT_EQ(spec.ok(), c.kind.has_value()) << c.text;
-        if (spec.ok() && c.kind) {
-            EXPECT_EQ(spec->kind, *c.kind) << c.text;
+        auto choice = parse_tile_source(c.text);
+        EXPECT_EQ(choice.ok(), c.kind.has_value()) << c.text;
+        if (choice.ok() && c.kind) {
+            EXPECT_EQ(choice->kind, *c.kind) << c.text;
         }
     }
 }
