@@ -129,14 +129,30 @@ bool TileMap::attach() {
         base->onOriginSet.subscribe([this](const LocationRecord& o) { OnOriginSet(o); });
     location_token_ = base->onLocationChanged.subscribe(
         [this](const LocationRecord& c) { OnLocationChanged(c); });
-    // An origin set before the map started: build around it now. An origin of exactly 0/0 is
-    // the record's initial value, not a place.
-    const GeoCoordinate& origin = *base->worldOrigin;
-    if (!has_origin_ && LocationBase::IsOriginSet &&
-        (origin.latitude != 0.0 || origin.longitude != 0.0)) {
-        OnOriginSet(base->worldOrigin);
-    }
+    catch_up(*base);
     return true;
+}
+
+void TileMap::catch_up(LocationBase& base) {
+    if (!has_origin_) {
+        // An origin set before the map started. One of exactly 0/0 is the record's initial
+        // value, not a place.
+        const GeoCoordinate& origin = *base.worldOrigin;
+        if (LocationBase::IsOriginSet && (origin.latitude != 0.0 || origin.longitude != 0.0))
+            OnOriginSet(base.worldOrigin);
+        return;
+    }
+    // Back from being switched off: the loading routines of unfinished tiles stopped for good,
+    // and the origin or the player may have moved meanwhile.
+    if (!(base.projection().origin() == projection_.origin())) {
+        OnOriginSet(base.worldOrigin);
+        return;
+    }
+    std::vector<TileId> unfinished;
+    for (const auto& [id, ref] : tiles_)
+        if (!ref || !ref->loaded()) unfinished.push_back(id);
+    for (const TileId& id : unfinished) discard(id);
+    OnLocationChanged(base.currentLocation);
 }
 
 void TileMap::detach() {

@@ -84,7 +84,8 @@ class TileMap : public engine::Component {
     void request(const TileId& tile);  // a tile's routine asks for its data
     void tile_built(const MapTile& tile);
 
-    bool attach();  // finds the location base and listens to it
+    bool attach();                      // finds the location base and listens to it
+    void catch_up(LocationBase& base);  // builds what was missed while not listening
     void detach();
     void OnOriginSet(const LocationRecord& origin);
     void OnLocationChanged(const LocationRecord& current);

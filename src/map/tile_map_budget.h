@@ -24,8 +24,6 @@ class TileMapBudget {
     // Counts an item that started at `start_ms` (from now_ms) against the current frame.
     void charge_since(double start_ms);
 
-    double frame_ms() const { return frame_ms_; }
-
   private:
     double frame_ms_;
     Clock clock_;

@@ -190,6 +190,28 @@ TEST_F(TileMapTest, ALateResultOfADiscardedTileIsDropped) {
     EXPECT_EQ(engine::Log::count("[TileMap] tile " + far_east.name() + " built"), 0u);
 }
 
+TEST_F(TileMapTest, SwitchedOffMidLoadItFinishesAndCatchesUpWhenBackOn) {
+    source->hold = true;
+    set_origin(near_place(0, 0));
+    world.step(kFrame);
+    source->release_next(kHome);
+    world.step(kFrame);  // the home tile loads, the others wait for their data
+    ASSERT_TRUE(tile_map->tile(kHome)->loaded());
+    engine::Ref<engine::SceneObject> home = &tile_map->tile(kHome)->object();
+    tile_map->object().set_active(false);
+    move_to(near_place(2, 0));  // unheard while off
+    source->hold = false;
+    source->release_all();
+    world.step(kFrame);
+
+    tile_map->object().set_active(true);
+    ASSERT_TRUE(settle());
+    // The window around the new place; the unfinished tiles behind it went.
+    EXPECT_EQ(names(), block(0, 4, -2, 2));
+    EXPECT_EQ(&tile_map->tile(kHome)->object(), home.get()) << "a loaded tile is kept";
+    for (MapTile* t : tile_map->tiles()) EXPECT_TRUE(t->object().active_in_hierarchy());
+}
+
 TEST_F(TileMapTest, PositionsOffTheGlobeAreIgnored) {
     set_origin(near_place(0, 0));
     ASSERT_TRUE(settle());
