@@ -1,0 +1,21 @@
+// GlMeshUploader: puts a Mesh into an OpenGL vertex array with one interleaved vertex buffer
+// (position, normal, RGBA8 colour: attributes 0, 1, 2) and a uint32 index buffer. A mesh
+// without normals gets up-facing ones, one without colours white. Main thread (GL context).
+#pragma once
+
+#include <vector>
+
+#include "client/mesh_cache.h"
+
+namespace client {
+
+class GlMeshUploader final : public MeshUploader {
+  public:
+    void upload(const engine::Mesh& mesh, GpuMesh& gpu) override;
+    void release(GpuMesh& gpu) override;
+
+  private:
+    std::vector<unsigned char> staging_;  // reused between uploads
+};
+
+}  // namespace client

@@ -1,0 +1,135 @@
+#include "client/scene_renderer.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer_visibility.h"
+#include "engine/scene_object.h"
+#include "engine/world.h"
+
+namespace client {
+namespace {
+
+// What the screen shows where no camera draws: a quiet dusk blue.
+constexpr engine::Color kNoCamera{0.12f, 0.14f, 0.18f, 1};
+
+struct Draw {
+    const GpuMesh* gpu;
+    engine::Mat4 model;
+    engine::Color tint;
+    float distance2;
+};
+
+engine::Color tint_of(const engine::MeshRenderer& renderer) {
+    const auto& material = renderer.shared_material();
+    if (!material) return engine::Color::white();
+    engine::Color tint = material->color;
+    if (material->has_color("_TintColor")) {
+        engine::Color extra = material->get_color("_TintColor");
+        tint = {tint.r * extra.r, tint.g * extra.g, tint.b * extra.b, tint.a * extra.a};
+    }
+    return tint;
+}
+
+void clear_for(const engine::Camera& camera, const engine::RenderSettings& look) {
+    engine::Color sky = camera.background;
+    switch (camera.clear) {
+        case engine::CameraClear::Skybox:
+            if (look.skybox) sky = look.skybox->color;
+            [[fallthrough]];
+        case engine::CameraClear::SolidColor:
+            glClearColor(sky.r, sky.g, sky.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case engine::CameraClear::DepthOnly:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case engine::CameraClear::Nothing:
+            break;
+    }
+}
+
+}  // namespace
+
+engine::Result<std::unique_ptr<SceneRenderer>> SceneRenderer::create() {
+    auto shader = SceneShader::build();
+    if (!shader) return engine::make_error(shader.error());
+    return std::unique_ptr<SceneRenderer>(new SceneRenderer(std::move(shader).value()));
+}
+
+void SceneRenderer::render(engine::World& world, int width, int height) {
+    stats_ = {};
+    cache_.begin_frame();
+    glViewport(0, 0, width, height);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+
+    auto cameras = engine::Camera::all(world);
+    if (cameras.empty()) {
+        glClearColor(kNoCamera.r, kNoCamera.g, kNoCamera.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    const engine::RenderSettings defaults;
+    const auto* settings = world.find_service<engine::RenderSettings>();
+    const engine::RenderSettings& look = settings ? *settings : defaults;
+    const auto* visibility = world.find_service<engine::RendererVisibility>();
+
+    shader_.use();
+    auto draw_all = [this](const std::vector<Draw>& draws) {
+        for (const Draw& d : draws) {
+            shader_.set_object(d.model, d.tint);
+            glBindVertexArray(d.gpu->vertex_array);
+            glDrawElements(GL_TRIANGLES, d.gpu->index_count, GL_UNSIGNED_INT, nullptr);
+        }
+    };
+    std::vector<Draw> opaque, blended;
+    for (const engine::Camera* camera : cameras) {
+        ++stats_.cameras;
+        clear_for(*camera, look);
+        if (!visibility) continue;
+        const engine::Mat4 view = camera->view_matrix();
+        const engine::Mat4 projection = camera->projection_matrix();
+        const engine::Frustum frustum(projection * view);
+        const engine::Vec3 eye = camera->transform().position();
+        shader_.set_camera(view, projection, eye, look);
+
+        opaque.clear();
+        blended.clear();
+        for (const engine::MeshRenderer* renderer : visibility->renderers()) {
+            if (!renderer->active_and_enabled() || !renderer->mesh) continue;
+            if (!camera->culling_mask.contains(renderer->object().layer)) continue;
+            auto bounds = renderer->world_bounds();
+            if (!bounds || !frustum.intersects(*bounds)) continue;
+            const GpuMesh* gpu = cache_.get(renderer->mesh);
+            if (!gpu) continue;
+            engine::Vec3 to_eye = bounds->center() - eye;
+            Draw draw{gpu, renderer->transform().local_to_world(), tint_of(*renderer),
+                      glm::dot(to_eye, to_eye)};
+            const auto& material = renderer->shared_material();
+            (material && material->transparent ? blended : opaque).push_back(draw);
+        }
+        std::sort(blended.begin(), blended.end(),
+                  [](const Draw& a, const Draw& b) { return a.distance2 > b.distance2; });
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_BLEND);
+        draw_all(opaque);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        draw_all(blended);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        stats_.drawn += int(opaque.size() + blended.size());
+    }
+    glBindVertexArray(0);
+    stats_.uploads = cache_.uploads_this_frame();
+    stats_.deferred = cache_.deferred_this_frame();
+    cache_.end_frame();
+}
+
+}  // namespace client

@@ -1,0 +1,46 @@
+// SceneRenderer: draws what the World's cameras see, in ascending camera depth. Each camera
+// clears as it says (the sky: the scene's sky material's colour, else the camera's background;
+// a solid colour; depth only; nothing), then draws the enabled mesh renderers on its culling
+// layers whose bounds touch its view: the opaque ones first, then the blended ones back to
+// front. The scene's ambient light and fog (RenderSettings) apply; a renderer's material tints
+// its vertex colours (main colour times "_TintColor" when set). Meshes reach the GPU through
+// a MeshCache with a per-frame upload budget. Main thread (GL context), after the World's frame.
+#pragma once
+
+#include <memory>
+
+#include "client/gl_mesh_uploader.h"
+#include "client/mesh_cache.h"
+#include "client/scene_shader.h"
+
+namespace engine {
+class World;
+}
+
+namespace client {
+
+struct SceneFrameStats {
+    int cameras = 0;
+    int drawn = 0;     // renderer draws over all cameras
+    int uploads = 0;   // meshes uploaded this frame
+    int deferred = 0;  // meshes left for a later frame by the upload budget
+};
+
+class SceneRenderer {
+  public:
+    static engine::Result<std::unique_ptr<SceneRenderer>> create();
+
+    // Draws into the bound framebuffer of `width` x `height` pixels.
+    void render(engine::World& world, int width, int height);
+    const SceneFrameStats& stats() const { return stats_; }
+
+  private:
+    explicit SceneRenderer(SceneShader shader) : shader_(std::move(shader)) {}
+
+    SceneShader shader_;
+    GlMeshUploader uploader_;
+    MeshCache cache_{uploader_};
+    SceneFrameStats stats_;
+};
+
+}  // namespace client

@@ -1,0 +1,225 @@
+// The window's pictures: what the scene renderer and the interface painter put into the frame,
+// read back pixel by pixel. Runs on a private Xvfb display (llvmpipe).
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include "client/frame_target.h"
+#include "client/scene_renderer.h"
+#include "client/ui_painter.h"
+#include "client/window.h"
+#include "engine/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_primitives.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/world.h"
+#include "xvfb_display.h"
+
+namespace {
+
+constexpr int kWidth = 160, kHeight = 120;
+constexpr engine::Color kSky{0.2f, 0.4f, 0.9f, 1};
+
+struct Pixel {
+    int r, g, b;
+};
+
+class GlRenderingTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+#if defined(__SANITIZE_ADDRESS__)
+        // D-Bus (through SDL) and the GL driver keep allocations until the process ends, from
+        // libraries unloaded before the leak check can name them: not leaks of ours.
+        __lsan_disable();
+#endif
+        display_ = new test_support::XvfbDisplay();
+        if (!display_->ok()) return;
+        auto window = client::Window::open({"gl test", kWidth, kHeight});
+        if (window) window_ = std::move(window).value().release();
+    }
+    static void TearDownTestSuite() {
+        delete window_;
+        window_ = nullptr;
+        delete display_;
+        display_ = nullptr;
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_enable();
+#endif
+    }
+
+    void SetUp() override {
+        if (!display_->ok()) GTEST_SKIP() << display_->error();
+        ASSERT_NE(window_, nullptr) << "no GL window on the test display";
+        engine::Log::set_stderr_enabled(false);
+        world.screen().resize(kWidth, kHeight);
+        auto scene = client::SceneRenderer::create();
+        ASSERT_TRUE(scene) << scene.error();
+        renderer = std::move(scene).value();
+    }
+
+    engine::Camera& camera(int depth = 0,
+                           engine::CameraClear clear = engine::CameraClear::SolidColor) {
+        auto& o = world.create_object("Camera");
+        auto& c = o.add_component<engine::Camera>();
+        c.background = kSky;
+        c.clear = clear;
+        c.depth = float(depth);
+        return c;
+    }
+    // A 2 m box straight ahead of a camera at the origin.
+    engine::MeshRenderer& box(engine::Rgba8 color, float z = 5, float size = 2) {
+        auto& o = world.create_object("Box");
+        o.transform().set_position({0, 0, z});
+        auto& r = o.add_component<engine::MeshRenderer>();
+        r.mesh = std::make_shared<engine::Mesh>(engine::make_box({size, size, size}, color));
+        return r;
+    }
+    engine::Picture draw(bool with_ui = false) {
+        world.step(1.0f / 60);
+        EXPECT_TRUE(target.bind(kWidth, kHeight));
+        renderer->render(world, kWidth, kHeight);
+        if (with_ui) {
+            if (!painter)
+                painter = client::UiPainter::create(window_->sdl(), window_->gl_context()).value();
+            painter->paint(world, kWidth, kHeight);
+        }
+        return target.read();
+    }
+    // (x, y) in screen pixels from the bottom left, as the engine counts them.
+    static Pixel at(const engine::Picture& p, int x, int y) {
+        std::size_t i = (std::size_t(kHeight - 1 - y) * kWidth + x) * 4;
+        return {p.rgba[i], p.rgba[i + 1], p.rgba[i + 2]};
+    }
+    static Pixel sky() {
+        return {51, 102, 230};
+    }
+    static void expect_near(Pixel got, Pixel want, int tolerance, const char* what) {
+        EXPECT_NEAR(got.r, want.r, tolerance) << what;
+        EXPECT_NEAR(got.g, want.g, tolerance) << what;
+        EXPECT_NEAR(got.b, want.b, tolerance) << what;
+    }
+
+    static inline test_support::XvfbDisplay* display_ = nullptr;
+    static inline client::Window* window_ = nullptr;
+    engine::World world;
+    std::unique_ptr<client::SceneRenderer> renderer;
+    std::unique_ptr<client::UiPainter> painter;
+    client::FrameTarget target;
+};
+
+TEST_F(GlRenderingTest, TheCameraSeesALitBoxAgainstItsBackground) {
+    camera();
+    box({255, 0, 0, 255});
+    auto picture = draw();
+    Pixel centre = at(picture, kWidth / 2, kHeight / 2);
+    EXPECT_GT(centre.r, 90);
+    EXPECT_LT(centre.g, 30);
+    EXPECT_LT(centre.b, 30);
+    expect_near(at(picture, 2, 2), sky(), 1, "corner");
+    EXPECT_EQ(renderer->stats().drawn, 1);
+}
+
+TEST_F(GlRenderingTest, CullingMasksTintsAndBlendedMaterials) {
+    auto& cam = camera();
+    auto& hidden = box({255, 255, 255, 255});
+    hidden.object().layer = 9;
+    cam.culling_mask = ~engine::LayerMask::of(9);
+    expect_near(at(draw(), kWidth / 2, kHeight / 2), sky(), 1, "culled");
+
+    cam.culling_mask = engine::LayerMask::everything();
+    auto tinted = std::make_shared<engine::Material>();
+    tinted->color = engine::Color::green();  // times the white vertex colours
+    hidden.set_shared_material(tinted);
+    Pixel green = at(draw(), kWidth / 2, kHeight / 2);
+    EXPECT_GT(green.g, 90);
+    EXPECT_LT(green.r, 30);
+
+    auto glass = std::make_shared<engine::Material>();
+    glass->color = {0, 0, 1, 0.5f};
+    glass->transparent = true;
+    box({255, 255, 255, 255}, 3, 1).set_shared_material(glass);  // in front of the green box
+    Pixel mixed = at(draw(), kWidth / 2, kHeight / 2);
+    EXPECT_GT(mixed.g, 30);  // the green box shows through
+    EXPECT_GT(mixed.b, 30);  // and the glass adds its blue
+}
+
+TEST_F(GlRenderingTest, AChangedMeshIsDrawnAnewAndAGoneOneIsNot) {
+    camera();
+    auto& r = box({255, 0, 0, 255});
+    EXPECT_GT(at(draw(), kWidth / 2, kHeight / 2).r, 90);
+    r.mesh->set_color({0, 0, 255, 255});
+    Pixel blue = at(draw(), kWidth / 2, kHeight / 2);
+    EXPECT_GT(blue.b, 90);
+    EXPECT_LT(blue.r, 30);
+    world.destroy(r.object());
+    expect_near(at(draw(), kWidth / 2, kHeight / 2), sky(), 1, "destroyed");
+}
+
+TEST_F(GlRenderingTest, CamerasDrawInDepthOrderAndFogFadesIntoItsColour) {
+    camera(0);
+    box({255, 0, 0, 255});
+    auto& overlay = camera(1, engine::CameraClear::DepthOnly);
+    overlay.culling_mask = engine::LayerMask::of(10);
+    auto& small = box({0, 255, 0, 255}, 20, 1);  // far behind the red box, but drawn later
+    small.object().layer = 10;
+    auto picture = draw();
+    EXPECT_GT(at(picture, kWidth / 2, kHeight / 2).g, 90);
+    EXPECT_GT(at(picture, kWidth / 2 + 20, kHeight / 2).r, 90);
+
+    auto& look = world.service<engine::RenderSettings>();
+    look.fog = true;
+    look.fog_mode = engine::FogMode::Linear;
+    look.fog_start = 0;
+    look.fog_end = 1;
+    look.fog_color = {1, 1, 1, 1};
+    expect_near(at(draw(), kWidth / 2 + 20, kHeight / 2), {255, 255, 255}, 1, "fogged");
+}
+
+TEST_F(GlRenderingTest, NoCameraShowsAQuietBackground) {
+    box({255, 0, 0, 255});
+    Pixel p = at(draw(), kWidth / 2, kHeight / 2);
+    EXPECT_LT(p.r, 60);
+    EXPECT_EQ(renderer->stats().cameras, 0);
+}
+
+TEST_F(GlRenderingTest, TheInterfaceIsPaintedOverTheSceneAtTheModelsRectangles) {
+    camera();
+    auto& canvas_object = world.create_object("Canvas");
+    canvas_object.add_component<engine::RectTransform>();
+    auto& canvas = canvas_object.add_component<engine::Canvas>();
+    canvas.reference_resolution = {kWidth, kHeight};
+    auto& panel = world.create_object("Panel", &canvas_object);
+    auto& rt = panel.add_component<engine::RectTransform>();
+    rt.anchor_min = {0, 0};
+    rt.anchor_max = {0.5f, 0.5f};  // the lower-left quarter
+    rt.size_delta = {0, 0};
+    panel.add_component<engine::Image>().color = {1, 0.5f, 0, 1};
+    auto& label_object = world.create_object("Label", &canvas_object);
+    auto& label_rect = label_object.add_component<engine::RectTransform>();
+    label_rect.anchor_min = {0.5f, 0.5f};
+    label_rect.anchor_max = {1, 1};  // the upper-right quarter
+    label_rect.size_delta = {0, 0};
+    auto& label = label_object.add_component<engine::Text>();
+    label.text = "Dinoroam";
+    label.font_size = 20;
+    label.color = engine::Color::white();
+
+    auto picture = draw(/*with_ui=*/true);
+    expect_near(at(picture, 20, 20), {255, 128, 0}, 2, "panel");
+    expect_near(at(picture, 100, 20), sky(), 1, "beside the panel");
+    int lit = 0;
+    for (int y = kHeight / 2; y < kHeight; ++y)
+        for (int x = kWidth / 2; x < kWidth; ++x) lit += at(picture, x, y).r > 200;
+    EXPECT_GT(lit, 40) << "the label's glyphs";
+}
+
+}  // namespace
