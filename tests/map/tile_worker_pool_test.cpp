@@ -56,6 +56,15 @@ TileData generated(const TileId& t) {
     return *out;
 }
 
+// Asks an inline pool for `tile`, lets the gate answer with `data` and hands over the result.
+std::vector<TileJobResult> answer(TileWorkerPool& pool, GatedSource& gate, const TileId& tile,
+                                  const WorldProjection& projection, TileData data) {
+    pool.request(tile, projection);
+    pool.poll(0);  // runs the fetch step
+    gate.release(tile, std::move(data));
+    return pool.poll(1);
+}
+
 class TileWorkers : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -101,11 +110,8 @@ TEST_F(TileWorkers, CancelledJobsNeverHandOverAResult) {
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].tile, kB);
 
-    EXPECT_TRUE(pool.request(kA, projection_)) << "a cancelled tile can be asked for again";
-    pool.poll(0);
-    gate->release(kA, generated(kA));
-    results = pool.poll(10);
-    ASSERT_EQ(results.size(), 1u);
+    results = answer(pool, *gate, kA, projection_, generated(kA));
+    ASSERT_EQ(results.size(), 1u) << "a cancelled tile can be asked for again";
     EXPECT_EQ(results[0].tile, kA);
 }
 
@@ -113,26 +119,19 @@ TEST_F(TileWorkers, BrokenBytesAreBuiltFromTheFallbackOrReportedFailed) {
     auto gate = std::make_shared<GatedSource>();
     TileWorkerPool with(gate, workers(0, std::make_shared<ProceduralTileSource>()));
     TileWorkerPool without(gate, workers(0));
-    with.request(kA, projection_);
-    with.poll(0);
-    gate->release(kA, TileData::found("\xff\xff garbled download"));
-    auto rescued = with.poll(1);
+    const auto garbled = TileData::found("\xff\xff garbled download");
+    auto rescued = answer(with, *gate, kA, projection_, garbled);
     ASSERT_EQ(rescued.size(), 1u);
     EXPECT_EQ(rescued[0].status, TileJobStatus::Built);
     EXPECT_FALSE(rescued[0].mesh.pois.empty());
 
-    without.request(kB, projection_);
-    without.poll(0);
-    gate->release(kB, TileData::found("\xff\xff garbled download"));
-    auto failed = without.poll(1);
+    auto failed = answer(without, *gate, kB, projection_, garbled);
     ASSERT_EQ(failed.size(), 1u);
     EXPECT_EQ(failed[0].status, TileJobStatus::Failed);
     EXPECT_TRUE(engine::Log::contains("tile 11-10-16 is unreadable"));
 
-    without.request(kC, projection_);
-    without.poll(0);
-    gate->release(kC, TileData::not_found());
-    EXPECT_EQ(without.poll(1).at(0).status, TileJobStatus::NotFound);
+    EXPECT_EQ(answer(without, *gate, kC, projection_, TileData::not_found()).at(0).status,
+              TileJobStatus::NotFound);
 }
 
 TEST_F(TileWorkers, TwoWorkersBuildTheWindowAroundTheDemoPlace) {
