@@ -126,19 +126,15 @@ void HttpTileSource::run() {
         // A finished transfer frees a slot: start the next queued one before waiting.
         if (!finished_any) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
-    // Shutting down: nothing may wait for an answer that will never come.
-    std::deque<Request> unstarted;
-    {
-        std::lock_guard lock(mutex_);
-        unstarted.swap(queue_);
-    }
+    // Shutting down: transfers are aborted and pending callbacks released unanswered (their
+    // owners are going away too).
     for (auto& t : active_) {
         curl_multi_remove_handle(multi, t->easy);
         curl_easy_cleanup(t->easy);
-        t->request.done(TileData::failed("tile source closed"));
     }
     active_.clear();
-    for (auto& r : unstarted) r.done(TileData::failed("tile source closed"));
+    std::lock_guard lock(mutex_);
+    queue_.clear();
 }
 
 void HttpTileSource::start(Request request) {

@@ -4,8 +4,8 @@
 // `max_parallel` at once, with connect and total time-outs, a response size cap and TLS
 // certificates always verified. Only http and https are spoken, redirects included. A response
 // that is not a vector tile is refused and never cached. Callbacks run on the worker thread,
-// except cache hits and known-missing tiles, which answer inline. Destroying the source ends
-// every pending request with "failed".
+// except cache hits and known-missing tiles, which answer inline. Destroying the source aborts
+// the transfers under way and drops every pending request unanswered.
 #pragma once
 
 #include <chrono>

@@ -3,7 +3,8 @@
 // Every request completes exactly once, later, through its callback: with the bytes, with "not
 // found", or with an error. The callback runs on the source's worker (or inline, through an
 // inline executor, which the tests use); the caller hands the result on to its own thread.
-// A source must outlive the requests made of it.
+// Destroying a source drops the requests still pending in it: their callbacks are released
+// without being called, so nothing runs against owners that are going away.
 #pragma once
 
 #include <functional>
@@ -41,7 +42,7 @@ class TileSource {
   public:
     virtual ~TileSource() = default;
 
-    // Any thread. `done` is called exactly once, possibly before fetch() returns.
+    // Any thread. `done` is called once, possibly before fetch() returns.
     virtual void fetch(const TileId& tile, TileCallback done) = 0;
 
     // The highest zoom the source holds, when it knows it; deeper tiles are over-zoomed.

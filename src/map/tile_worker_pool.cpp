@@ -137,6 +137,14 @@ TileWorkerPool::~TileWorkerPool() {
     }
     shared_->wake.notify_all();
     for (auto& w : shared_->workers) w.join();
+    // Requests pending in the sources hold callbacks that hold the shared state; letting the
+    // sources go here drops those callbacks instead of keeping everything alive in a cycle.
+    TileSourcePtr source, fallback;
+    {
+        std::lock_guard lock(shared_->mutex);
+        source = std::move(shared_->source);
+        fallback = std::move(shared_->options.fallback);
+    }
 }
 
 bool TileWorkerPool::request(const TileId& tile, const WorldProjection& projection) {

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "engine/log.h"
 #include "map/http_tile_source.h"
@@ -196,18 +197,21 @@ TEST_F(HttpTiles, KeepsToTheConcurrencyLimit) {
     EXPECT_EQ(server_.stat("peak"), 2);
 }
 
-TEST_F(HttpTiles, ClosingTheSourceAnswersWhatIsStillPending) {
+TEST_F(HttpTiles, ClosingTheSourceDropsWhatIsStillPendingUnanswered) {
     HttpTileOptions options;
     options.url_template = server_.url("hang");
     options.max_parallel = 1;
-    Answers answers;
+    auto owner = std::make_shared<int>(0);  // stands for whatever a callback keeps alive
+    int answered = 0;
     {
         auto source = make_source(options);
-        source->fetch(kTile, answers.for_tile(kTile));            // in flight
-        source->fetch({1, 2, 15}, answers.for_tile({1, 2, 15}));  // queued
+        for (const TileId& t : {kTile, TileId{1, 2, 15}}) {  // one in flight, one queued
+            source->fetch(t, [owner, &answered](TileData) { ++answered; });
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    EXPECT_EQ(answers.wait(kTile).status, FetchStatus::Failed);
-    EXPECT_EQ(answers.wait({1, 2, 15}).status, FetchStatus::Failed);
+    EXPECT_EQ(answered, 0);
+    EXPECT_EQ(owner.use_count(), 1) << "the callbacks must be released";
 }
 
 TEST(HttpTilesTls, CertificatesAreVerified) {
