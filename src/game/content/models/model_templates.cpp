@@ -18,6 +18,12 @@ using engine::SceneObject;
 
 namespace {
 
+// The named layer's index; the default layer when no user layer is left for it (logged by Layers).
+int layer_named(const char* name) {
+    const int layer = engine::Layers::add(name);
+    return layer < 0 ? engine::Layers::kDefault : layer;
+}
+
 void build_map_animal(SceneObject& root, int kind_id) {
     engine::World& world = root.world();
     auto& library = world.service<ModelLibrary>();
@@ -38,9 +44,9 @@ void build_map_animal(SceneObject& root, int kind_id) {
 void build_ar_animal(SceneObject& root, int kind_id) {
     engine::World& world = root.world();
     auto& library = world.service<ModelLibrary>();
-    SceneObject& figure = assemble_figure(
-        root, library.dino(kind_id),
-        {engine::Layers::name_to_layer(kArLayer), "Untagged", kDinoController, library.material()});
+    SceneObject& figure =
+        assemble_figure(root, library.dino(kind_id),
+                        {layer_named(kArLayer), "Untagged", kDinoController, library.material()});
     world.service<ModelTemplateHooks>().run(ModelFamily::ArAnimal,
                                             {root, figure, nullptr, kind_id});
 }
@@ -48,9 +54,9 @@ void build_ar_animal(SceneObject& root, int kind_id) {
 void build_player(SceneObject& root) {
     engine::World& world = root.world();
     auto& library = world.service<ModelLibrary>();
-    SceneObject& figure = assemble_figure(root, library.player(),
-                                          {engine::Layers::name_to_layer(kPlayerAniLayer),
-                                           "Untagged", kPlayerController, library.material()});
+    SceneObject& figure = assemble_figure(
+        root, library.player(),
+        {layer_named(kPlayerAniLayer), "Untagged", kPlayerController, library.material()});
     world.service<ModelTemplateHooks>().run(ModelFamily::Player, {root, figure, nullptr, -1});
 }
 
@@ -65,8 +71,8 @@ std::string ar_animal_template_path(int kind_id) {
 }
 
 void register_model_templates(engine::World& world) {
-    engine::Layers::add(kArLayer);
-    engine::Layers::add(kPlayerAniLayer);
+    layer_named(kArLayer);
+    layer_named(kPlayerAniLayer);
     auto& controllers = world.service<engine::AnimatorControllers>();
     for (const char* name : {kDinoController, kPlayerController})
         if (auto added = controllers.add(touch_reaction_controller(name)); !added)
