@@ -506,19 +506,34 @@ class Triangulator {
 }  // namespace
 
 // Most roofs are small convex rings: a fan from the first corner covers them exactly, without
-// building the ring list. Returns false for anything else (a reflex or flat corner).
+// building the ring list. Straight-through corners (common in building outlines) and repeated
+// points are fine; a corner that folds back, a turn the other way, or a ring that winds round
+// more than once (its x runs back and forth more than twice) is not, and returns false.
 bool fan_if_convex(std::span<const glm::dvec2> points, std::vector<std::uint32_t>& out) {
     const std::size_t n = points.size();
     int turn = 0;
+    int x_reversals = 0;
+    double last_dx = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const glm::dvec2& a = points[i];
-        const glm::dvec2& b = points[(i + 1) % n];
-        const glm::dvec2& c = points[(i + 2) % n];
-        const double z = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
-        const int s = (z > 0) - (z < 0);
-        if (s == 0 || (turn != 0 && s != turn)) return false;
-        turn = s;
+        const glm::dvec2& b = points[i + 1 < n ? i + 1 : i + 1 - n];
+        const glm::dvec2& c = points[i + 2 < n ? i + 2 : i + 2 - n];
+        const glm::dvec2 ab = b - a;
+        const glm::dvec2 bc = c - b;
+        const double z = ab.x * bc.y - ab.y * bc.x;
+        if (z == 0) {
+            if (ab.x * bc.x + ab.y * bc.y < 0) return false;  // folds back on itself
+        } else {
+            const int s = z > 0 ? 1 : -1;
+            if (turn != 0 && s != turn) return false;
+            turn = s;
+        }
+        if (ab.x != 0) {
+            if (last_dx != 0 && (ab.x > 0) != (last_dx > 0)) ++x_reversals;
+            last_dx = ab.x;
+        }
     }
+    if (turn == 0 || x_reversals > 2) return false;
     for (std::uint32_t i = 1; i + 1 < n; ++i) {
         out.push_back(0);
         out.push_back(turn > 0 ? i : i + 1);

@@ -44,6 +44,10 @@ std::vector<Shape> shapes() {
                    {{0, 0}, {30, 0}, {30, 30}, {20, 30}, {20, 10}, {10, 10}, {10, 30}, {0, 30}},
                    {},
                    700});
+    out.push_back({"convex with straight-through corners",
+                   {{0, 0}, {5, 0}, {10, 0}, {10, 5}, {10, 10}, {0, 10}},
+                   {},
+                   100});
     out.push_back({"repeats and collinear runs",
                    {{0, 0}, {5, 0}, {5, 0}, {10, 0}, {10, 10}, {10, 10}, {0, 10}, {0, 5}},
                    {},
