@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "game/shell/app.h"
 #include "game/shell/settings.h"
+#include "location_wiring.h"
 #include "platform/data_folder.h"
 #include "run_mode.h"
 #ifdef DINOROAM_HAVE_CLIENT
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
 
     config.early_log = early_log.take();
     game::App app(std::move(config));
+    if (int code = install_location_devices(app.world(), cl.track)) return code;
 #ifdef DINOROAM_HAVE_CLIENT
     if (mode == RunMode::Window) return client::run_in_window(app);
     client::prepare_headless(app);

@@ -9,6 +9,8 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/script/script_runner.h"
 #include "engine/world.h"
+#include "game/ads/ads_setup.h"
+#include "game/content/map_scene.h"
 #include "game/shell/demo_scene.h"
 
 namespace game {
@@ -59,10 +61,15 @@ int App::start() {
         for (const auto& line : config_.early_log) events.emit_log(line);
     }
     if (int code = open_store()) return code;
+    // The adverts run from before the first scene to the end (the loading screen expects them).
+    start_desktop_ads(*world_, config_.settings);
 
     auto& scenes = world_->service<engine::SceneManager>();
     register_demo_scene(scenes);
-    scenes.load(std::string(kDemoSceneName));
+    register_map_scene(scenes, {config_.settings.demo_place, config_.settings.tile_source,
+                                config_.data_folder / "tiles"});
+    // Headless runs keep the demo until their scripts ask for the map (`scene MapScene`).
+    scenes.load(std::string(config_.headless ? kDemoSceneName : kMapSceneName));
 
     if (config_.screenshot && config_.headless)
         engine::Log::warning(

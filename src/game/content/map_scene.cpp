@@ -1,0 +1,101 @@
+#include "game/content/map_scene.h"
+
+#include <memory>
+
+#include "engine/render/camera.h"
+#include "engine/render/mesh_primitives.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene/resources.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/world.h"
+#include "game/content/dino_kinds.h"
+#include "game/content/map_scene_follow_camera.h"
+#include "game/content/map_scene_tiles.h"
+#include "game/content/map_scene_ui.h"
+#include "game/content/models/model_templates.h"
+#include "game/location/location_manager.h"
+#include "game/location/move_avatar_simple.h"
+#include "game/population/tile_animal_spawner.h"
+#include "game/state/dino_data.h"
+#include "game/state/game_data_manager.h"
+#include "map/tile_map.h"
+
+namespace game {
+namespace {
+
+constexpr int kKinds = 28;
+const engine::Color kSky{0.53f, 0.76f, 0.95f, 1};
+
+// The player template, or a plain marker of its size where a build registers no models.
+engine::SceneObject& make_figure(engine::World& world, engine::SceneObject& root) {
+    auto& resources = world.service<engine::Resources>();
+    if (resources.load(models::kPlayerTemplatePath))
+        if (engine::SceneObject* figure = resources.instantiate(models::kPlayerTemplatePath, &root))
+            return *figure;
+    auto& figure = world.create_object("Figure", &root);
+    auto& body = world.create_object("Body", &figure);
+    body.transform().set_local_position({0, 1, 0});
+    body.add_component<engine::MeshRenderer>().mesh = std::make_shared<engine::Mesh>(
+        engine::make_box({0.8f, 2.0f, 0.5f}, engine::Rgba8{230, 120, 40, 255}));
+    auto& nose = world.create_object("Facing", &figure);  // shows which way the figure looks
+    nose.transform().set_local_position({0, 1.6f, 0.4f});
+    nose.add_component<engine::MeshRenderer>().mesh = std::make_shared<engine::Mesh>(
+        engine::make_sphere(0.2f, 12, 6, engine::Rgba8{250, 250, 250, 255}));
+    return figure;
+}
+
+// The catalogue lives for the whole run: made with the first map scene, kept across loads.
+void ensure_catalogue(engine::World& world) {
+    if (DinoData::Instance()) return;
+    auto& holder = world.create_object("DinoData");
+    holder.dont_destroy_on_load();
+    holder.add_component<DinoData>().Dragons = dino_kinds();
+}
+
+}  // namespace
+
+void register_map_scene(engine::SceneManager& scenes, MapSceneConfig config) {
+    scenes.register_scene(std::string(kMapSceneName),
+                          [config](engine::World& world) { build_map_scene(world, config); });
+}
+
+void build_map_scene(engine::World& world, const MapSceneConfig& config) {
+    GameDataManager::Instance();  // the run's store exists before anything asks it
+    ensure_catalogue(world);
+    if (!world.service<engine::Resources>().load(models::animal_template_path(0)))
+        models::register_model_templates(world);
+
+    const MapSceneUi ui = build_map_scene_ui(world);
+    auto& feed = world.create_object("LocationManager").add_component<LocationManager>();
+    if (!config.demo_place.empty()) feed.demoLocation = config.demo_place;
+    feed.banner = ui.banner;
+    feed.bannerText = ui.bannerText;
+    feed.Panel_NoGps = ui.panelNoGps;
+
+    auto& avatar = world.create_object("Avatar");
+    avatar.tag = "Player";
+    auto& mover = avatar.add_component<MoveAvatarSimple>();
+    mover.locationManager = &feed;
+    mover.avatarFigure = &make_figure(world, avatar);
+
+    auto& map_object = world.create_object("Map");
+    auto& tile_map = map_object.add_component<map::TileMap>();
+    tile_map.location = &feed;
+    for (int id = 0; id < kKinds; ++id)
+        tile_map.Animals.push_back(models::animal_template_path(id));
+    tile_map.tileSource = open_map_scene_tiles(config.tile_source, config.cache_folder);
+    auto& spawner = world.service<TileAnimalSpawner>();
+    tile_map.spawnHook = [&spawner](map::MapTile& tile) { spawner.Spawn(tile); };
+
+    auto& camera_object = world.create_object("MapCamera");
+    camera_object.tag = "MainCamera";
+    auto& camera = camera_object.add_component<engine::Camera>();
+    camera.clear = engine::CameraClear::SolidColor;
+    camera.background = kSky;
+    camera.far_clip = 2000;
+    auto& follow = camera_object.add_component<MapSceneFollowCamera>();
+    follow.target = &avatar;
+    follow.late_update();  // in place before the first picture
+}
+
+}  // namespace game

@@ -1,0 +1,30 @@
+// The map scene ("MapScene"), assembled in code: the location feed with its GPS banner and
+// no-location panel, the avatar (root with its figure) following the feed, the tile map around
+// the player with the 28 animal templates and the spawning step, and a follow camera behind and
+// above the avatar under a sky-blue clear colour. Registered with the scene manager; built on
+// the main thread when the scene loads.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine {
+class SceneManager;
+class World;
+}  // namespace engine
+
+namespace game {
+
+inline constexpr std::string_view kMapSceneName = "MapScene";
+
+struct MapSceneConfig {
+    std::string demo_place;              // the feed's fallback place
+    std::string tile_source;             // as for --tiles; "" is the shipped data
+    std::filesystem::path cache_folder;  // where web tiles are kept
+};
+
+void register_map_scene(engine::SceneManager& scenes, MapSceneConfig config);
+void build_map_scene(engine::World& world, const MapSceneConfig& config);
+
+}  // namespace game
