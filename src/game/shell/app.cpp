@@ -10,7 +10,6 @@
 #include "engine/script/script_runner.h"
 #include "engine/world.h"
 #include "game/ads/ads_setup.h"
-#include "game/content/map_scene.h"
 #include "game/shell/demo_scene.h"
 
 namespace game {
@@ -66,10 +65,7 @@ int App::start() {
 
     auto& scenes = world_->service<engine::SceneManager>();
     register_demo_scene(scenes);
-    register_map_scene(scenes, {config_.settings.demo_place, config_.settings.tile_source,
-                                config_.data_folder / "tiles"});
-    // Headless runs keep the demo until their scripts ask for the map (`scene MapScene`).
-    scenes.load(std::string(config_.headless ? kDemoSceneName : kMapSceneName));
+    scenes.load(std::string(kDemoSceneName));
 
     if (config_.screenshot && config_.headless)
         engine::Log::warning(
