@@ -10,6 +10,7 @@
 #include "engine/script/script_runner.h"
 #include "engine/world.h"
 #include "game/ads/ads_setup.h"
+#include "game/content/map_scene.h"
 #include "game/shell/demo_scene.h"
 
 namespace game {
@@ -65,7 +66,10 @@ int App::start() {
 
     auto& scenes = world_->service<engine::SceneManager>();
     register_demo_scene(scenes);
-    scenes.load(std::string(kDemoSceneName));
+    register_map_scene(scenes, {config_.settings.demo_place, config_.settings.tile_source,
+                                config_.data_folder / "tiles"});
+    // Headless runs keep the demo until their scripts ask for the map (`scene MapScene`).
+    scenes.load(std::string(config_.headless ? kDemoSceneName : kMapSceneName));
 
     if (config_.screenshot && config_.headless)
         engine::Log::warning(
