@@ -23,26 +23,17 @@ constexpr double kMaxBuildingHeight = 1000.0;
 
 const glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 
-// How much of a pre-sized buffer is in use.
-struct Fill {
-    std::size_t vertices = 0;
-    std::size_t indices = 0;
-};
-
 // Appends vertices and triangles to one buffer; orders each triangle to agree with its normal.
-// The builder sizes the buffers beforehand (see Builder::reserve) and trims them at the end, so
-// appending is a plain store; should an estimate ever fall short, the buffer grows.
+// The builder reserves room beforehand (see Builder::reserve), so appending never reallocates.
 class MeshWriter {
   public:
-    MeshWriter(MeshBuffer& out, Fill& fill) : out_(out), fill_(fill) {}
+    explicit MeshWriter(MeshBuffer& out) : out_(out) {}
 
     std::uint32_t vertex(glm::dvec3 p, glm::vec3 normal, Rgba color) {
-        if (fill_.vertices == out_.positions.size()) grow_vertices();
-        const std::size_t i = fill_.vertices++;
-        out_.positions[i] = glm::vec3(p);
-        out_.normals[i] = normal;
-        out_.colors[i] = color;
-        return static_cast<std::uint32_t>(i);
+        out_.positions.emplace_back(p);
+        out_.normals.push_back(normal);
+        out_.colors.push_back(color);
+        return static_cast<std::uint32_t>(out_.positions.size() - 1);
     }
 
     void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
@@ -60,25 +51,13 @@ class MeshWriter {
 
     // For callers that already know the order agrees with the normal.
     void ordered_triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-        if (fill_.indices + 3 > out_.indices.size())
-            out_.indices.resize(out_.indices.size() * 2 + 48);
-        std::uint32_t* at = out_.indices.data() + fill_.indices;
-        at[0] = a;
-        at[1] = b;
-        at[2] = c;
-        fill_.indices += 3;
+        out_.indices.push_back(a);
+        out_.indices.push_back(b);
+        out_.indices.push_back(c);
     }
 
   private:
-    void grow_vertices() {
-        const std::size_t n = out_.positions.size() * 2 + 16;
-        out_.positions.resize(n);
-        out_.normals.resize(n);
-        out_.colors.resize(n);
-    }
-
     MeshBuffer& out_;
-    Fill& fill_;
 };
 
 double ring_area2(std::span<const TilePoint> ring) {  // positive for exterior rings
@@ -195,21 +174,9 @@ class Builder {
         mesh_.side = side_;
     }
 
-    TileMesh finish() {
-        for (std::size_t l = 0; l < kMeshLayerCount; ++l) {
-            MeshBuffer& b = mesh_.layers[l];
-            b.positions.resize(fill_[l].vertices);
-            b.normals.resize(fill_[l].vertices);
-            b.colors.resize(fill_[l].vertices);
-            b.indices.resize(fill_[l].indices);
-        }
-        return std::move(mesh_);
-    }
+    TileMesh finish() { return std::move(mesh_); }
 
-    MeshWriter writer(MeshLayer l) {
-        const auto i = static_cast<std::size_t>(l);
-        return MeshWriter(mesh_.layers[i], fill_[i]);
-    }
+    MeshWriter writer(MeshLayer l) { return MeshWriter(mesh_.layer(l)); }
 
     void ground() {
         MeshWriter w = writer(MeshLayer::Ground);
@@ -253,10 +220,10 @@ class Builder {
         }
         for (std::size_t l = 0; l < kMeshLayerCount; ++l) {
             MeshBuffer& b = mesh_.layers[l];
-            b.positions.resize(vertices[l] + 4);
-            b.normals.resize(vertices[l] + 4);
-            b.colors.resize(vertices[l] + 4);
-            b.indices.resize(indices[l] + 6);
+            b.positions.reserve(vertices[l] + 4);
+            b.normals.reserve(vertices[l] + 4);
+            b.colors.reserve(vertices[l] + 4);
+            b.indices.reserve(indices[l] + 6);
         }
     }
 
@@ -479,7 +446,6 @@ class Builder {
     double extent_ = 4096.0;
     double inv_extent_ = 1.0 / 4096.0;
     TileMesh mesh_;
-    std::array<Fill, kMeshLayerCount> fill_{};
     std::vector<Ring> rings_;  // scratch, reused between features
     std::vector<std::size_t> starts_;
     std::vector<glm::dvec2> points_;
