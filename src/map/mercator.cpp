@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/log.h"
+
 namespace map {
 namespace {
 
@@ -44,6 +46,13 @@ double tile_side_metres(int zoom) {
 
 TileId tile_at(double latitude, double longitude, int zoom) {
     zoom = std::clamp(zoom, 0, kMaxZoom);
+    if (!std::isfinite(latitude) || !std::isfinite(longitude)) {
+        // A broken fix must not turn into an undefined tile index; it lands on null island.
+        engine::Log::warning("[Map] no tile for a position that is not a number");
+        latitude = 0.0;
+        longitude = 0.0;
+    }
+    longitude = std::remainder(longitude, 360.0);  // 190 east is 170 west
     const glm::dvec2 m = to_mercator(latitude, longitude);
     const double side = tile_side_metres(zoom);
     const double n = std::ldexp(1.0, zoom);

@@ -36,8 +36,13 @@ TEST(Mercator, TileOfATileCentreIsThatTile) {
         tile_at(kDefaultDemoPlace.coordinate.latitude, kDefaultDemoPlace.coordinate.longitude, 16)
             .name(),
         "10477-25332-16");
-    // Beyond the square world the tile index clamps instead of overflowing.
-    EXPECT_EQ(tile_at(89.9, 180.0, 4), (TileId{15, 0, 4}));
+    // Beyond the square world the tile index clamps instead of overflowing, longitudes wrap,
+    // and a position that is not a number still names a real tile.
+    EXPECT_EQ(tile_at(89.9, 179.99, 4), (TileId{15, 0, 4}));
+    EXPECT_EQ(tile_at(-89.9, -180.0, 4), (TileId{0, 15, 4}));
+    EXPECT_EQ(tile_at(37.7699, 360.0 - 122.4469, 16), (TileId{10477, 25332, 16}));
+    EXPECT_TRUE(tile_at(std::nan(""), 1.0, 16).valid());
+    EXPECT_TRUE(tile_at(1.0, INFINITY, 16).valid());
 }
 
 TEST(DemoPlaces, EveryPlaceHasItsZoom16WindowInTheShippedData) {
