@@ -3,6 +3,9 @@
 
 #include <glm/geometric.hpp>
 
+#include <cmath>
+#include <filesystem>
+
 #include "map/layer_builder.h"
 #include "map/mercator.h"
 #include "map/mvt_decoder.h"
@@ -180,6 +183,28 @@ TEST(TileMeshBuilder, RealTilesLineUpWithWorldPositions) {
     EXPECT_GT(real.layer(MeshLayer::Landuse).triangle_count(), 10u);
     EXPECT_FALSE(real.pois.empty());
     expect_faces_agree_with_normals(real);
+}
+
+TEST(TileMeshBuilder, OddGeometryOfTheConformanceSuiteBuildsWithoutHarm) {
+    // Every fixture that decodes, read as each kind of layer the builder draws: huge and
+    // overflowing coordinates, clipped squares, unknown geometry types.
+    for (const auto& entry :
+         std::filesystem::directory_iterator(map_test::fixtures_root() / "fixtures")) {
+        auto tile =
+            decode_tile(map_test::read_file(entry.path() / "tile.mvt"), DecodeMode::Lenient);
+        if (!tile.ok()) continue;
+        for (const char* as : {"building", "road", "water", "landuse", "poi_label"}) {
+            for (Layer& l : tile->layers) l.name = as;
+            const TileMesh mesh = build_tile_mesh(*tile, kTile, projection());
+            for (const MeshBuffer& b : mesh.layers) {
+                for (const auto& p : b.positions) {
+                    ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z))
+                        << entry.path().filename() << " as " << as;
+                }
+                for (std::uint32_t i : b.indices) ASSERT_LT(i, b.positions.size());
+            }
+        }
+    }
 }
 
 }  // namespace
