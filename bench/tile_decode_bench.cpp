@@ -43,9 +43,9 @@ const std::vector<SfTile>& sf_tiles() {
         const auto folder = sf_folder();
         for (int x = 5237; x <= 5239; ++x) {
             for (int y = 12665; y <= 12667; ++y) {
-                std::ifstream in(folder / ("15-" + std::to_string(x) + "-" + std::to_string(y) +
-                                           ".mvt"),
-                                 std::ios::binary);
+                std::ifstream in(
+                    folder / ("15-" + std::to_string(x) + "-" + std::to_string(y) + ".mvt"),
+                    std::ios::binary);
                 std::ostringstream s;
                 s << in.rdbuf();
                 out.push_back({{x, y, 15}, s.str()});
