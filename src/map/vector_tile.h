@@ -48,6 +48,7 @@ class Value {
     Type type() const { return type_; }
     bool is_string() const { return type_ == Type::String; }
     std::string_view string_value() const;  // empty unless a string
+    // The typed accessors below are for a value of that type only (check type() first).
     float float_value() const { return std::get<float>(data_); }
     double double_value() const { return std::get<double>(data_); }
     std::int64_t int_value() const { return std::get<std::int64_t>(data_); }  // Int and SInt
