@@ -11,6 +11,7 @@
 #include "engine/world.h"
 #include "game/ads/ads_setup.h"
 #include "game/content/map_scene.h"
+#include "game/content/models/model_templates.h"
 #include "game/shell/demo_scene.h"
 
 namespace game {
@@ -64,6 +65,8 @@ int App::start() {
     // The adverts run from before the first scene to the end (the loading screen expects them).
     start_desktop_ads(*world_, config_.settings);
 
+    // The dinosaurs' and the player's figures, before any scene makes one.
+    models::register_model_templates(*world_);
     auto& scenes = world_->service<engine::SceneManager>();
     register_demo_scene(scenes);
     register_map_scene(scenes, {config_.settings.demo_place, config_.settings.tile_source,
