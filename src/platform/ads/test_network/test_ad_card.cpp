@@ -14,7 +14,8 @@ namespace platform {
 
 namespace {
 constexpr int kCardSortOrder = 1000;  // over every game panel and the test banners
-const engine::Color kCardColor{0.08f, 0.10f, 0.14f, 0.96f};
+// Opaque: nothing of the game shows through a full-screen ad.
+const engine::Color kCardColor{0.08f, 0.10f, 0.14f, 1};
 const engine::Color kCloseColor{0.85f, 0.22f, 0.20f, 1};
 }  // namespace
 
