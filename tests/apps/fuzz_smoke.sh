@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The fuzz targets without a fuzzer: each target's replay program (built in the normal build
+# from the same target source) runs over that target's whole seed corpus, so the targets keep
+# building and no seed crashes or breaks a promise they check. The long runs are `make fuzz`.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+bin="${DINOROAM_BIN_DIR:?DINOROAM_BIN_DIR names the folder of the built binaries}"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+bash fuzz/seed_corpus.sh "$work" >/dev/null
+failed=0
+for seeds in "$work"/*/; do
+    target=$(basename "$seeds")
+    program="$bin/${target}_fuzz_replay"
+    if [[ ! -x "$program" ]]; then
+        echo "FAIL: no $program"
+        failed=1
+    elif out=$("$program" "$seeds" 2>&1); then
+        echo "$target: ${out##*$'\n'}"
+    else
+        echo "FAIL: $target: a seed fails:"
+        tail -20 <<<"$out"
+        failed=1
+    fi
+done
+exit "$failed"
