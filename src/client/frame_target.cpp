@@ -2,54 +2,90 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 namespace client {
+namespace {
+
+// The framebuffer's completeness, as an error naming `what` when it is not complete.
+engine::Status check(const char* what) {
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status == GL_FRAMEBUFFER_COMPLETE) return {};
+    return engine::make_error(std::string(what) + " incomplete (GL status " +
+                              std::to_string(status) + ")");
+}
+
+}  // namespace
 
 FrameTarget::~FrameTarget() {
     release();
 }
 
 void FrameTarget::release() {
-    if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
-    if (color_) glDeleteRenderbuffers(1, &color_);
-    if (depth_) glDeleteRenderbuffers(1, &depth_);
-    framebuffer_ = color_ = depth_ = 0;
-    width_ = height_ = 0;
+    unsigned framebuffers[] = {draw_framebuffer_, picture_framebuffer_};
+    unsigned renderbuffers[] = {draw_color_, draw_depth_, picture_color_};
+    glDeleteFramebuffers(2, framebuffers);
+    glDeleteRenderbuffers(3, renderbuffers);
+    draw_framebuffer_ = draw_color_ = draw_depth_ = picture_framebuffer_ = picture_color_ = 0;
+    width_ = height_ = samples_ = 0;
 }
 
 engine::Status FrameTarget::bind(int width, int height) {
     if (width <= 0 || height <= 0) return engine::make_error("frame target: empty window");
-    if (framebuffer_ && (width != width_ || height != height_)) release();
-    if (!framebuffer_) {
-        glGenFramebuffers(1, &framebuffer_);
-        glGenRenderbuffers(1, &color_);
-        glGenRenderbuffers(1, &depth_);
-        glBindRenderbuffer(GL_RENDERBUFFER, color_);
+    if (draw_framebuffer_ && (width != width_ || height != height_)) release();
+    if (!draw_framebuffer_) {
+        GLint max_samples = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
+        samples_ = std::clamp<int>(max_samples, 0, kWantedSamples);
+
+        glGenFramebuffers(1, &draw_framebuffer_);
+        glGenRenderbuffers(1, &draw_color_);
+        glGenRenderbuffers(1, &draw_depth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, draw_color_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, draw_depth_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width,
+                                         height);
+        glBindFramebuffer(GL_FRAMEBUFFER, draw_framebuffer_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  draw_color_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  draw_depth_);
+        engine::Status drawn = check("frame target");
+
+        glGenFramebuffers(1, &picture_framebuffer_);
+        glGenRenderbuffers(1, &picture_color_);
+        glBindRenderbuffer(GL_RENDERBUFFER, picture_color_);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-        glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
-        GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-        if (status != GL_FRAMEBUFFER_COMPLETE) {
+        glBindFramebuffer(GL_FRAMEBUFFER, picture_framebuffer_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  picture_color_);
+        engine::Status kept = check("frame picture");
+        if (!drawn || !kept) {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             release();
-            return engine::make_error("frame target incomplete (GL status " +
-                                      std::to_string(status) + ")");
+            return drawn ? kept : drawn;
         }
         width_ = width;
         height_ = height;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, draw_framebuffer_);
     return {};
 }
 
-void FrameTarget::present_to_window() const {
-    if (!framebuffer_) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+void FrameTarget::resolve() const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, draw_framebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, picture_framebuffer_);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+}
+
+void FrameTarget::present_to_window() {
+    if (!draw_framebuffer_) return;
+    resolve();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, picture_framebuffer_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
@@ -58,11 +94,11 @@ void FrameTarget::present_to_window() const {
 
 engine::Picture FrameTarget::read() const {
     engine::Picture picture;
-    if (!framebuffer_) return picture;
+    if (!picture_framebuffer_) return picture;
     picture.width = width_;
     picture.height = height_;
     picture.rgba.resize(std::size_t(width_) * height_ * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, picture_framebuffer_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, picture.rgba.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

@@ -1,6 +1,7 @@
-// FrameTarget: the offscreen picture each frame is drawn into (an RGBA8 colour and a depth
-// buffer of the window's pixel size) before it is copied to the window. Keeping the last frame
-// there lets a screenshot be taken at any moment between frames, exactly as it was shown.
+// FrameTarget: the offscreen picture each frame is drawn into before it is copied to the
+// window: a 4x multisampled colour and depth buffer of the window's pixel size (smooth edges
+// on roads and buildings), resolved into a plain RGBA8 picture. Keeping the last resolved
+// frame lets a screenshot be taken at any moment between frames, exactly as it was shown.
 // Main thread (GL context).
 #pragma once
 
@@ -11,6 +12,8 @@ namespace client {
 
 class FrameTarget {
   public:
+    static constexpr int kWantedSamples = 4;
+
     FrameTarget() = default;
     FrameTarget(const FrameTarget&) = delete;
     FrameTarget& operator=(const FrameTarget&) = delete;
@@ -19,17 +22,21 @@ class FrameTarget {
     // Makes the buffers `width` x `height` (kept when the size is unchanged) and binds them
     // for drawing.
     engine::Status bind(int width, int height);
-    void present_to_window() const;  // copies the picture to the window's back buffer
-    engine::Picture read() const;    // the last picture, top row first, opaque
+    // Resolves what was drawn into the kept picture and copies it to the window's back buffer.
+    void present_to_window();
+    engine::Picture read() const;  // the last resolved picture, top row first, opaque
 
     int width() const { return width_; }
     int height() const { return height_; }
+    int samples() const { return samples_; }
 
   private:
     void release();
+    void resolve() const;
 
-    unsigned framebuffer_ = 0, color_ = 0, depth_ = 0;
-    int width_ = 0, height_ = 0;
+    unsigned draw_framebuffer_ = 0, draw_color_ = 0, draw_depth_ = 0;
+    unsigned picture_framebuffer_ = 0, picture_color_ = 0;
+    int width_ = 0, height_ = 0, samples_ = 0;
 };
 
 }  // namespace client

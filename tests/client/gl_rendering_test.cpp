@@ -92,6 +92,7 @@ class GlRenderingTest : public ::testing::Test {
                 painter = client::UiPainter::create(window_->sdl(), window_->gl_context()).value();
             painter->paint(world, kWidth, kHeight);
         }
+        target.present_to_window();
         return target.read();
     }
     // (x, y) in screen pixels from the bottom left, as the engine counts them.
@@ -182,6 +183,33 @@ TEST_F(GlRenderingTest, CamerasDrawInDepthOrderAndFogFadesIntoItsColour) {
     look.fog_end = 1;
     look.fog_color = {1, 1, 1, 1};
     expect_near(at(draw(), kWidth / 2 + 20, kHeight / 2), {255, 255, 255}, 1, "fogged");
+}
+
+TEST_F(GlRenderingTest, PortraitAndLandscapeFramesKeepASquareSquare) {
+    // The same box drawn into a portrait and then a landscape frame: the aspect follows the
+    // screen, so the square box stays square.
+    camera();
+    box({255, 0, 0, 255}, 6, 1);
+    auto red_extent = [](const engine::Picture& p, bool across) {
+        int n = 0;
+        int w = p.width, h = p.height;
+        for (int i = 0; i < (across ? w : h); ++i) {
+            int x = across ? i : w / 2, y = across ? h / 2 : i;
+            n += p.rgba[(std::size_t(y) * w + x) * 4] > 90;
+        }
+        return n;
+    };
+    for (auto [w, h] : {std::pair{90, 120}, std::pair{120, 90}}) {
+        world.screen().resize(w, h);
+        world.step(1.0f / 60);
+        ASSERT_TRUE(target.bind(w, h));
+        renderer->render(world, w, h);
+        target.present_to_window();
+        auto picture = target.read();
+        ASSERT_EQ(picture.width, w);
+        ASSERT_EQ(picture.height, h);
+        EXPECT_NEAR(red_extent(picture, true), red_extent(picture, false), 2) << w << "x" << h;
+    }
 }
 
 TEST_F(GlRenderingTest, NoCameraShowsAQuietBackground) {

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# The game in its window on a private Xvfb (llvmpipe): the map at the fallback place after the
+# GPS wait, then after a fix elsewhere in the shipped data. Each screenshot must be a real
+# picture (the window's size, many colours, not one colour), and the two must differ. Also: F12
+# writes a picture into the data folder, a screenshot that cannot be written fails the run, and
+# a headless run passes over `screenshot` lines with a warning.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+bin="${DINOROAM_BIN_DIR:?DINOROAM_BIN_DIR names the folder of the built binaries}/dinoroam"
+source "$here/client_xvfb.bash"
+work=$(mktemp -d)
+trap 'stop_xvfb; rm -rf "$work"' EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+# The system's GL driver and D-Bus keep memory until exit; leak checks belong to other tests.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+export SDL_AUDIODRIVER=dummy  # a device that accepts sound, so the mixer runs too
+start_xvfb
+
+# Runs the windowed game; sets $rc and $out.
+run() {
+    set +e
+    out=$("$bin" --data-dir "$work/data" "$@" 2>&1)
+    rc=$?
+    set -e
+}
+stat() { python3 "$here/client_png.py" stats "$1"; }
+field() { python3 -c "import json,sys; print(json.loads(sys.argv[1])[sys.argv[2]])" "$1" "$2"; }
+check_picture() {
+    [[ -s "$1" ]] || fail "no screenshot $1: $out"
+    local s
+    s=$(stat "$1")
+    [[ $(field "$s" width) == 480 && $(field "$s" height) == 800 ]] || fail "$1 is not 480 x 800: $s"
+    (($(field "$s" colors) >= 40)) || fail "$1 has too few colours for a map: $s"
+    python3 -c "import sys; sys.exit(not float(sys.argv[1]) < 0.8)" "$(field "$s" top_share)" ||
+        fail "$1 is nearly one colour: $s"
+}
+
+cat >"$work/walk.txt" <<'SCRIPT'
+# The GPS wait runs out and the fallback place's tiles arrive.
+wait 11
+screenshot WORK/fallback.png
+# A fix at Buena Vista Park, also in the shipped San Francisco data.
+fix 37.7685 -122.4432 5
+wait 8
+key f12 0.1
+SCRIPT
+sed -i "s|WORK|$work|" "$work/walk.txt"
+run --script "$work/walk.txt" --events "$work/events.jsonl" --screenshot "$work/moved.png"
+moved=yes
+if [[ $rc == 2 ]] && grep -q "unknown command 'fix'" <<<"$out"; then
+    # A build whose location feed has no `fix` yet: the pictures are still checked.
+    moved=""
+    sed -i '/^fix /d' "$work/walk.txt"
+    run --script "$work/walk.txt" --events "$work/events.jsonl" --screenshot "$work/moved.png"
+fi
+[[ $rc == 0 ]] || fail "the windowed run exited with $rc: $out"
+check_picture "$work/fallback.png"
+check_picture "$work/moved.png"
+if [[ -n "$moved" ]]; then
+    changed=$(field "$(python3 "$here/client_png.py" diff "$work/fallback.png" "$work/moved.png")" changed_share)
+    python3 -c "import sys; sys.exit(not float(sys.argv[1]) > 0.1)" "$changed" ||
+        fail "the picture barely changed after the fix (share $changed)"
+fi
+python3 - "$work/events.jsonl" <<'PY' || fail "the events do not show the map scene with its tiles"
+import json, sys
+events = [json.loads(line) for line in open(sys.argv[1])]
+scenes = [e["name"] for e in events if e["kind"] == "scene"]
+built = [e for e in events if e["kind"] == "tile" and e.get("action") == "built"]
+sys.exit(not ("MapScene" in scenes and len(built) >= 25))
+PY
+ls "$work/data"/dinoroam-*.png >/dev/null 2>&1 || fail "F12 wrote no picture into the data folder"
+check_picture "$(ls "$work/data"/dinoroam-*.png | head -1)"
+
+printf 'wait 0.2\nscreenshot %s/no-such-folder/shot.png\n' "$work" >"$work/bad.txt"
+run --script "$work/bad.txt"
+[[ $rc == 1 ]] || fail "a screenshot that could not be written ended the run with $rc, not 1"
+grep -q "no-such-folder/shot.png" <<<"$out" || fail "the failed screenshot was not named: $out"
+
+run --headless --script "$work/bad.txt"
+[[ $rc == 0 ]] || fail "a headless run with a screenshot line exited with $rc: $out"
+grep -q "headless run draws no pictures" <<<"$out" || fail "the headless run said nothing: $out"
+echo "client window: ok"
