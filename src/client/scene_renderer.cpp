@@ -56,7 +56,10 @@ void clear_for(const engine::Camera& camera, const engine::RenderSettings& look)
 engine::Result<std::unique_ptr<SceneRenderer>> SceneRenderer::create() {
     auto shader = SceneShader::build();
     if (!shader) return engine::make_error(shader.error());
-    return std::unique_ptr<SceneRenderer>(new SceneRenderer(std::move(shader).value()));
+    auto particles = ParticleRenderer::create();
+    if (!particles) return engine::make_error(particles.error());
+    return std::unique_ptr<SceneRenderer>(
+        new SceneRenderer(std::move(shader).value(), std::move(particles).value()));
 }
 
 void SceneRenderer::render(engine::World& world, int width, int height) {
@@ -76,8 +79,8 @@ void SceneRenderer::render(engine::World& world, int width, int height) {
     const auto* settings = world.find_service<engine::RenderSettings>();
     const engine::RenderSettings& look = settings ? *settings : defaults;
     const auto* visibility = world.find_service<engine::RendererVisibility>();
+    particles_->collect(world);
 
-    shader_.use();
     auto draw_all = [this](const std::vector<Draw>& draws) {
         for (const Draw& d : draws) {
             shader_.set_object(d.model, d.tint);
@@ -89,16 +92,17 @@ void SceneRenderer::render(engine::World& world, int width, int height) {
     for (const engine::Camera* camera : cameras) {
         ++stats_.cameras;
         clear_for(*camera, look);
-        if (!visibility) continue;
         const engine::Mat4 view = camera->view_matrix();
         const engine::Mat4 projection = camera->projection_matrix();
         const engine::Frustum frustum(projection * view);
         const engine::Vec3 eye = camera->transform().position();
+        shader_.use();
         shader_.set_camera(view, projection, eye, look);
 
         opaque.clear();
         blended.clear();
-        for (const engine::MeshRenderer* renderer : visibility->renderers()) {
+        const std::vector<engine::MeshRenderer*> none;
+        for (const engine::MeshRenderer* renderer : visibility ? visibility->renderers() : none) {
             if (!renderer->active_and_enabled() || !renderer->mesh) continue;
             if (!camera->culling_mask.contains(renderer->object().layer)) continue;
             auto bounds = renderer->world_bounds();
@@ -125,6 +129,8 @@ void SceneRenderer::render(engine::World& world, int width, int height) {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         stats_.drawn += int(opaque.size() + blended.size());
+        particles_->draw(view, projection, camera->culling_mask);
+        stats_.particles += particles_->particles_drawn();
     }
     glBindVertexArray(0);
     stats_.uploads = cache_.uploads_this_frame();

@@ -3,14 +3,16 @@
 // a solid colour; depth only; nothing), then draws the enabled mesh renderers on its culling
 // layers whose bounds touch its view: the opaque ones first, then the blended ones back to
 // front. The scene's ambient light and fog (RenderSettings) apply; a renderer's material tints
-// its vertex colours (main colour times "_TintColor" when set). Meshes reach the GPU through
-// a MeshCache with a per-frame upload budget. Main thread (GL context), after the World's frame.
+// its vertex colours (main colour times "_TintColor" when set); particle effects follow. Meshes
+// reach the GPU through a MeshCache with a per-frame upload budget. Main thread (GL context),
+// after the World's frame.
 #pragma once
 
 #include <memory>
 
 #include "client/gl_mesh_uploader.h"
 #include "client/mesh_cache.h"
+#include "client/particle_renderer.h"
 #include "client/scene_shader.h"
 
 namespace engine {
@@ -24,6 +26,7 @@ struct SceneFrameStats {
     int drawn = 0;     // renderer draws over all cameras
     int uploads = 0;   // meshes uploaded this frame
     int deferred = 0;  // meshes left for a later frame by the upload budget
+    int particles = 0;
 };
 
 class SceneRenderer {
@@ -35,9 +38,11 @@ class SceneRenderer {
     const SceneFrameStats& stats() const { return stats_; }
 
   private:
-    explicit SceneRenderer(SceneShader shader) : shader_(std::move(shader)) {}
+    SceneRenderer(SceneShader shader, std::unique_ptr<ParticleRenderer> particles)
+        : shader_(std::move(shader)), particles_(std::move(particles)) {}
 
     SceneShader shader_;
+    std::unique_ptr<ParticleRenderer> particles_;
     GlMeshUploader uploader_;
     MeshCache cache_{uploader_};
     SceneFrameStats stats_;

@@ -90,9 +90,12 @@ bool WindowHost::frame(float dt) {
 void WindowHost::draw() {
     const engine::Screen& screen = world_.screen();
     if (auto bound = target_.bind(screen.width, screen.height); !bound) {
-        engine::Log::error(bound.error());
+        if (!draw_failed_) engine::Log::error("The window cannot draw: " + bound.error());
+        draw_failed_ = true;  // said once, not sixty times a second
         return;
     }
+    if (draw_failed_) engine::Log::info("The window draws again");
+    draw_failed_ = false;
     scene_->render(world_, screen.width, screen.height);
     ui_->paint(world_, screen.width, screen.height);
     target_.present_to_window();

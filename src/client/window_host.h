@@ -73,6 +73,7 @@ class WindowHost {
     FramePacer pacer_;
     bool closing_ = false;
     bool screenshot_failed_ = false;
+    bool draw_failed_ = false;
     std::vector<FrameRecord> frames_;
     std::optional<std::filesystem::path> frame_log_;
 };

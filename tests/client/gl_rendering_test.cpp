@@ -16,6 +16,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_primitives.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_effect.h"
 #include "engine/render/render_settings.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -210,6 +211,29 @@ TEST_F(GlRenderingTest, PortraitAndLandscapeFramesKeepASquareSquare) {
         ASSERT_EQ(picture.height, h);
         EXPECT_NEAR(red_extent(picture, true), red_extent(picture, false), 2) << w << "x" << h;
     }
+}
+
+TEST_F(GlRenderingTest, ParticlesShowWhileTheEffectLivesAndFadeAfter) {
+    camera();
+    auto& o = world.create_object("Sparkle");
+    o.transform().set_position({0, -0.5f, 4});
+    auto& sparkle = o.add_component<engine::ParticleEffect>();
+    sparkle.duration = 0.5f;
+    sparkle.particle_lifetime = 0.5f;
+    sparkle.size = 0.6f;
+    sparkle.color = {1, 1, 0, 1};
+    auto yellow = [&](const engine::Picture& p) {
+        int n = 0;
+        for (std::size_t i = 0; i < p.rgba.size(); i += 4)
+            n += p.rgba[i] > 120 && p.rgba[i + 1] > 120 && p.rgba[i + 2] < 150;
+        return n;
+    };
+    draw();
+    EXPECT_GT(yellow(draw()), 20);
+    EXPECT_GT(renderer->stats().particles, 0);
+    world.run_for(1.2);  // emission and the last particles are over
+    EXPECT_EQ(yellow(draw()), 0);
+    EXPECT_EQ(renderer->stats().particles, 0);
 }
 
 TEST_F(GlRenderingTest, NoCameraShowsAQuietBackground) {
