@@ -49,21 +49,12 @@ key f12 0.1
 SCRIPT
 sed -i "s|WORK|$work|" "$work/walk.txt"
 run --script "$work/walk.txt" --events "$work/events.jsonl" --screenshot "$work/moved.png"
-moved=yes
-if [[ $rc == 2 ]] && grep -q "unknown command 'fix'" <<<"$out"; then
-    # A build whose location feed has no `fix` yet: the pictures are still checked.
-    moved=""
-    sed -i '/^fix /d' "$work/walk.txt"
-    run --script "$work/walk.txt" --events "$work/events.jsonl" --screenshot "$work/moved.png"
-fi
 [[ $rc == 0 ]] || fail "the windowed run exited with $rc: $out"
 check_picture "$work/fallback.png"
 check_picture "$work/moved.png"
-if [[ -n "$moved" ]]; then
-    changed=$(field "$(python3 "$here/client_png.py" diff "$work/fallback.png" "$work/moved.png")" changed_share)
-    python3 -c "import sys; sys.exit(not float(sys.argv[1]) > 0.1)" "$changed" ||
-        fail "the picture barely changed after the fix (share $changed)"
-fi
+changed=$(field "$(python3 "$here/client_png.py" diff "$work/fallback.png" "$work/moved.png")" changed_share)
+python3 -c "import sys; sys.exit(not float(sys.argv[1]) > 0.1)" "$changed" ||
+    fail "the picture barely changed after the fix (share $changed)"
 python3 - "$work/events.jsonl" <<'PY' || fail "the events do not show the map scene with its tiles"
 import json, sys
 events = [json.loads(line) for line in open(sys.argv[1])]
