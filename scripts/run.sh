@@ -3,7 +3,7 @@
 # build has a window mode, else the headless demo with a short account of what happened in it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bin=build/bin/dinoroam
+bin=${DINOROAM_BIN:-build/bin/dinoroam}
 
 if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]] && "$bin" --help | grep -q "has a window mode"; then
     exec "$bin" "$@"
@@ -20,23 +20,35 @@ status=0
 "$bin" --headless --events "$events" "$@" || status=$?
 
 python3 - "$events" "$status" <<'PY'
-import collections, json, sys
+import json, sys
 events = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8")]
-kinds = collections.Counter(e["kind"] for e in events)
-scenes = [e["name"] for e in events if e["kind"] == "scene"]
-panels = [f'{e["name"]} {"shown" if e["active"] else "hidden"}' for e in events if e["kind"] == "panel"]
-problems = [e for e in events if e["kind"] == "log" and e["level"] in ("warning", "error")]
-end = next((e for e in events if e["kind"] == "run"), None)
+def of(kind):
+    return [e for e in events if e["kind"] == kind]
+def at(e):
+    return f'{e["t"]:5.1f} s'
 print()
-print("What happened in the demo:")
-if end:
-    print(f'  {end["t"]:.1f} s of game time in {end["frames"]} frames; the script {end["result"]}.')
-print(f'  Scenes: {", ".join(scenes) or "none"}.')
-print(f'  Panels: {", ".join(panels) or "none"}.')
-print(f'  {kinds["prefs"]} saved preference change(s), {kinds["log"]} log line(s), '
-      f'{len(problems)} warning(s) or error(s).')
-for e in problems:
-    print(f'    {e["level"]}: {e["msg"]}')
+print("What happened in the demo (game time):")
+for e in of("panel"):
+    if e["name"] == "Panel_NoGps" and e["active"]:
+        print(f"  {at(e)}  no GPS fix yet: the game shows its no-location panel")
+origins = of("origin")
+for i, e in enumerate(origins):
+    where = "the demo place (no fix arrived)" if i == 0 else "the new fix"
+    print(f'  {at(e)}  the world is centred on {where}: {e["lat"]:.5f}, {e["lon"]:.5f}')
+    end = origins[i + 1]["t"] if i + 1 < len(origins) else float("inf")
+    built = [t for t in of("tile") if t["action"] == "built" and e["t"] <= t["t"] < end]
+    spawns = [s for s in of("spawn") if e["t"] <= s["t"] < end]
+    if built:
+        print(f'  {at(built[-1])}  {len(built)} map tiles built around it, '
+              f'{len(spawns)} dinosaurs standing on them')
+problems = [e for e in of("log") if e["level"] in ("warning", "error")]
+run = of("run")
+if run:
+    print(f'  {at(run[0])}  the demo ends after {run[0]["frames"]} frames')
+if problems:
+    print(f"  {len(problems)} warning(s) or error(s):")
+    for e in problems[:10]:
+        print(f'    {e["level"]}: {e["msg"]}')
 if sys.argv[2] != "0":
     print(f"  The game stopped with exit code {sys.argv[2]}.")
 PY

@@ -12,6 +12,7 @@
 #include "platform/location/fake/fake_internet_reachability.h"
 #include "platform/location/fake/fake_location_service.h"
 #include "platform/location/fake/fake_native_location_updates.h"
+#include "platform/location/gpsd/gpsd_location_service.h"
 #include "platform/location/location_pump.h"
 #include "platform/location/track/track_file.h"
 #include "platform/location/track/track_replay.h"
@@ -89,10 +90,16 @@ void drive_sensors_from_keys(engine::World& world, std::shared_ptr<platform::Fak
 }  // namespace
 
 int install_location_devices(engine::World& world,
-                             const std::optional<std::filesystem::path>& track) {
+                             const std::optional<std::filesystem::path>& track, bool use_gpsd) {
     auto& devices = world.service<game::LocationDevices>();
     auto polled = std::make_shared<platform::FakeLocationService>(platform::world_utc_clock(world));
-    devices.polled = polled;
+    if (use_gpsd) {
+        engine::Log::info("Following the GPS of gpsd at " + platform::GpsdSettings{}.address());
+        devices.polled = std::make_shared<platform::GpsdLocationService>(
+            platform::GpsdSettings{}, platform::world_utc_clock(world));
+    } else {
+        devices.polled = polled;
+    }
     if (track) {
         auto loaded = platform::load_track(*track);
         if (!loaded) {
@@ -112,7 +119,7 @@ int install_location_devices(engine::World& world,
     devices.compass = compass;
     devices.motion = motion;
     world.service<LocationPumpHolder>().pump =
-        std::make_unique<platform::LocationPump>(world, polled.get(), devices.native.get());
+        std::make_unique<platform::LocationPump>(world, devices.polled.get(), devices.native.get());
     drive_sensors_from_keys(world, compass, motion);
 
     auto& commands = world.service<engine::ScriptCommands>();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "command_line.h"
+#include "demo_script.h"
 #include "engine/log.h"
 #include "game/shell/app.h"
 #include "game/shell/settings.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
     game::AppConfig config;
     config.headless = mode == RunMode::Headless;
     config.script = cl.script;
+    config.demo_script = headless_demo_script();
     config.events = cl.events;
     config.data_folder = folder->path();
     config.settings = std::move(settings.value());
@@ -84,7 +86,9 @@ int main(int argc, char** argv) {
 
     config.early_log = early_log.take();
     game::App app(std::move(config));
-    if (int code = install_location_devices(app.world(), cl.track)) return code;
+    // A window played by hand follows a real GPS through gpsd; scripted runs feed the fixes.
+    bool use_gpsd = mode == RunMode::Window && !cl.script;
+    if (int code = install_location_devices(app.world(), cl.track, use_gpsd)) return code;
 #ifdef DINOROAM_HAVE_CLIENT
     if (mode == RunMode::Window) return client::run_in_window(app);
     client::prepare_headless(app);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The game binary from the command line, headless: --help, bad options and values (exit 2), a
-# script driving the demo scene with the events it writes, and a bad script stopping the run.
+# script driving the map scene with the events it writes, and a bad script stopping the run.
 set -euo pipefail
 bin="${DINOROAM_BIN_DIR:?DINOROAM_BIN_DIR names the folder of the built binaries}/dinoroam"
 work=$(mktemp -d)
@@ -39,10 +39,11 @@ done <<'CASES'
 CASES
 
 cat >"$work/walk.txt" <<'SCRIPT'
-# Opens and closes the demo's info panel, holds a key, presses a control that is not there.
-wait 1.5
-tap 540 960
-press DemoGuide.TogglePanel
+# Waits out the GPS (the no-location panel opens at 8 s), taps its OK button, holds a key,
+# presses a control by its operation, and one that is not there.
+wait 9.5
+tap 540 780
+press MobileAdsManager.HideBannerAds
 key space 0.5
 press Nobody.Nothing
 quit
@@ -60,18 +61,18 @@ for number, line in enumerate(open(sys.argv[1], encoding="utf-8"), 1):
     assert isinstance(event.get("t"), (int, float)) and isinstance(event.get("kind"), str), line
     events.append(event)
 kinds = {e["kind"] for e in events}
-missing = {"log", "scene", "panel", "prefs", "script", "press", "run"} - kinds
+missing = {"log", "scene", "panel", "script", "press", "origin", "run"} - kinds
 assert not missing, f"no {missing} events"
 commands = [e for e in events if e["kind"] == "script"]
 assert [c["command"] for c in commands] == ["wait", "tap", "press", "key", "press", "quit"], commands
-assert abs(commands[1]["t"] - commands[0]["t"] - 1.5) < 1e-6, "wait 1.5 is not 90 frames"
-panels = [(e["name"], e["active"]) for e in events if e["kind"] == "panel" and e["name"] == "InfoPanel"]
-assert panels == [("InfoPanel", True), ("InfoPanel", False)], panels
+assert abs(commands[1]["t"] - commands[0]["t"] - 9.5) < 1e-6, "wait 9.5 is not 570 frames"
+panels = [(e["name"], e["active"]) for e in events if e["kind"] == "panel" and e["name"] == "Panel_NoGps"]
+assert panels == [("Panel_NoGps", True), ("Panel_NoGps", False)], panels
 presses = [e for e in events if e["kind"] == "press"]
-assert [(p["operation"], p["found"]) for p in presses] == [("DemoGuide.TogglePanel", True), ("Nobody.Nothing", False)], presses
+assert [(p["operation"], p["found"]) for p in presses] == [("MobileAdsManager.HideBannerAds", True), ("Nobody.Nothing", False)], presses
 assert any(e["kind"] == "log" and e["level"] == "warning" and "Nobody.Nothing" in e["msg"] for e in events)
 run = [e for e in events if e["kind"] == "run"]
-assert run and run[0]["result"] == "quit" and run[0]["frames"] == 90 + 2 + 1 + 31 + 1, run
+assert run and run[0]["result"] == "quit" and run[0]["frames"] == 570 + 2 + 1 + 31 + 1, run
 PY
 
 printf 'wait 1\n\ntap 10 ten\n' >"$work/bad.txt"

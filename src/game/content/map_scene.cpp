@@ -84,6 +84,7 @@ void build_map_scene(engine::World& world, const MapSceneConfig& config) {
     for (int id = 0; id < kKinds; ++id)
         tile_map.Animals.push_back(models::animal_template_path(id));
     tile_map.tileSource = open_map_scene_tiles(config.tile_source, config.cache_folder);
+    tile_map.workerThreads = config.tile_workers;
     auto& spawner = world.service<TileAnimalSpawner>();
     tile_map.spawnHook = [&spawner](map::MapTile& tile) { spawner.Spawn(tile); };
 

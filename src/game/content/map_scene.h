@@ -22,6 +22,9 @@ struct MapSceneConfig {
     std::string demo_place;              // the feed's fallback place
     std::string tile_source;             // as for --tiles; "" is the shipped data
     std::filesystem::path cache_folder;  // where web tiles are kept
+    // Tile worker threads; 0 builds tiles in the map's own tick, so a fixed-step headless run
+    // sees them arrive after a number of frames rather than after wall-clock time.
+    int tile_workers = 2;
 };
 
 void register_map_scene(engine::SceneManager& scenes, MapSceneConfig config);

@@ -12,7 +12,6 @@
 #include "game/ads/ads_setup.h"
 #include "game/content/map_scene.h"
 #include "game/content/models/model_templates.h"
-#include "game/shell/demo_scene.h"
 
 namespace game {
 
@@ -68,11 +67,9 @@ int App::start() {
     // The dinosaurs' and the player's figures, before any scene makes one.
     models::register_model_templates(*world_);
     auto& scenes = world_->service<engine::SceneManager>();
-    register_demo_scene(scenes);
     register_map_scene(scenes, {config_.settings.demo_place, config_.settings.tile_source,
-                                config_.data_folder / "tiles"});
-    // Headless runs keep the demo until their scripts ask for the map (`scene MapScene`).
-    scenes.load(std::string(config_.headless ? kDemoSceneName : kMapSceneName));
+                                config_.data_folder / "tiles", config_.headless ? 0 : 2});
+    scenes.load(std::string(kMapSceneName));
 
     if (config_.screenshot && config_.headless)
         engine::Log::warning(
@@ -104,7 +101,7 @@ int App::check_events_file() {
 
 int App::read_script() {
     std::string text;
-    std::string origin = "the built-in demo script";
+    std::string origin = "built-in demo script";
     if (config_.script) {
         origin = "script " + config_.script->string();
         auto read = read_text_file(*config_.script);
@@ -113,8 +110,8 @@ int App::read_script() {
             return kExitUsage;
         }
         text = std::move(read.value());
-    } else if (config_.headless) {
-        text = demo_script();
+    } else if (config_.headless && !config_.demo_script.empty()) {
+        text = config_.demo_script;
     } else {
         return kExitOk;  // a window without a script is played by hand
     }

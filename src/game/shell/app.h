@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/clock.h"
@@ -30,6 +31,7 @@ inline constexpr int kExitUsage = 2;    // a bad option, setting or script line
 struct AppConfig {
     bool headless = true;
     std::optional<std::filesystem::path> script;
+    std::string demo_script;  // what a headless run without a script plays
     std::optional<std::filesystem::path> events;
     std::filesystem::path data_folder;  // exists; the preferences store lives in it
     Settings settings;
@@ -51,7 +53,7 @@ class App {
 
     // Sets the run up. 0 when ready; otherwise the reason is logged and the exit code returned.
     int start();
-    // Plays the script (a headless run without one plays the built-in demo) with `frame` as its
+    // Plays the script (a headless run without one plays the demo script) with `frame` as its
     // step, the headless 60 Hz step when empty. A windowed run without a script runs `frame`
     // until the host closes. Answers the exit code.
     int run(const engine::FrameStep& frame = {});

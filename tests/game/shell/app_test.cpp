@@ -13,7 +13,7 @@
 #include "engine/random.h"
 #include "engine/world.h"
 #include "game/shell/app.h"
-#include "game/shell/demo_scene.h"
+#include "game/content/map_scene.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -44,28 +44,30 @@ struct AppRun {
     }
 };
 
-TEST(App, HeadlessDemoRunRecordsEveryEngineEventKindAndKeepsItsStore) {
+TEST(App, HeadlessDemoPlaysTheMapSceneRecordsEveryEventKindAndKeepsTheStore) {
     AppRun run;
-    for (int expected_runs = 1; expected_runs <= 2; ++expected_runs) {
-        game::App app(run.config());
+    for (int expected_coins = 101; expected_coins <= 102; ++expected_coins) {
+        auto config = run.config();
+        // With no location source the map goes straight to the demo place.
+        config.demo_script = "wait 2\n";
+        game::App app(std::move(config));
         ASSERT_EQ(app.start(), game::kExitOk);
+        auto& prefs = app.world().preferences();
+        prefs.SetInt("User_coin", prefs.GetInt("User_coin", 100) + 1);
         ASSERT_EQ(app.run(), game::kExitOk);
-        EXPECT_EQ(app.world().preferences().GetInt(game::kDemoRunsKey), expected_runs);
+        EXPECT_EQ(app.world().preferences().GetInt("User_coin"), expected_coins);
     }
 
     std::set<std::string> kinds;
-    std::set<std::string> panels_shown;
     std::string scene, run_result;
     for (const auto& e : run.read_events()) {
         kinds.insert(e["kind"]);
         if (e["kind"] == "scene") scene = e["name"];
-        if (e["kind"] == "panel" && e["active"] == true) panels_shown.insert(e["name"]);
         if (e["kind"] == "run") run_result = e["result"];
     }
-    for (const char* kind : {"log", "scene", "panel", "prefs", "script", "press", "run"})
+    for (const char* kind : {"log", "scene", "prefs", "script", "origin", "run"})
         EXPECT_TRUE(kinds.count(kind)) << kind;
-    EXPECT_EQ(scene, game::kDemoSceneName);
-    EXPECT_TRUE(panels_shown.count("InfoPanel"));  // the demo's tap reached its button
+    EXPECT_EQ(scene, game::kMapSceneName);
     EXPECT_EQ(run_result, "ended");
 }
 
