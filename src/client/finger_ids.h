@@ -17,7 +17,6 @@ class FingerIds {
         return id;
     }
     void release(int id) { taken_.erase(id); }
-    bool taken(int id) const { return taken_.count(id) > 0; }
 
   private:
     std::set<int> taken_;

@@ -26,10 +26,6 @@ class FrameTarget {
     void present_to_window();
     engine::Picture read() const;  // the last resolved picture, top row first, opaque
 
-    int width() const { return width_; }
-    int height() const { return height_; }
-    int samples() const { return samples_; }
-
   private:
     void release();
     void resolve() const;

@@ -15,7 +15,6 @@ namespace client {
 class GlProgram {
   public:
     static engine::Result<GlProgram> build(const char* vertex_source, const char* fragment_source);
-    GlProgram() = default;
     GlProgram(GlProgram&& other) noexcept : id_(other.id_) { other.id_ = 0; }
     GlProgram& operator=(GlProgram&& other) noexcept;
     GlProgram(const GlProgram&) = delete;

@@ -24,7 +24,6 @@ class SdlAudioDevice {
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
     int sample_rate() const { return spec_.freq; }
-    int channels() const { return spec_.channels; }
 
   private:
     explicit SdlAudioDevice(std::shared_ptr<VoiceMixer> mixer) : mixer_(std::move(mixer)) {}

@@ -53,7 +53,6 @@ class WindowHost {
     // The picture last shown, as a PNG.
     engine::Status save_screenshot(const std::filesystem::path& file);
     bool any_screenshot_failed() const { return screenshot_failed_; }
-    const std::vector<FrameRecord>& frames() const { return frames_; }
 
   private:
     WindowHost(engine::World& world, std::filesystem::path data_folder);
