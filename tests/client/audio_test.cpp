@@ -2,13 +2,21 @@
 // those voices staying the same as in headless runs.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <stdlib.h>
+
+#include <chrono>
 #include <cmath>
+#include <fstream>
+#include <thread>
 
 #include "client/mixing_audio_backend.h"
+#include "client/sdl_audio_device.h"
 #include "client/voice_mixer.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/world.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -111,6 +119,28 @@ TEST(MixingAudioBackend, AnAudioSourceOfTheWorldIsHeard) {
     source.set_mute(false);
     source.stop();
     EXPECT_FLOAT_EQ(mix(*mixer, 1)[0], 0.0f);
+}
+
+// SDL's file-writing driver stands in for speakers: what the mixer makes must reach it.
+TEST(SdlAudioDevice, TheDeviceThreadPlaysTheMixersVoices) {
+    test_support::TempFolder folder;
+    const auto file = folder.path() / "speaker.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "1", 1);
+    auto mixer = std::make_shared<client::VoiceMixer>();
+    mixer->add(1, voice(constant_clip(10, 0.5f), 1, 1, /*loop=*/true));
+    {
+        auto device = client::SdlAudioDevice::open(mixer);
+        unsetenv("SDL_AUDIODRIVER");
+        ASSERT_TRUE(device) << device.error();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::vector<float> samples(1024);
+    in.read(reinterpret_cast<char*>(samples.data()), std::streamsize(samples.size() * sizeof(float)));
+    ASSERT_EQ(in.gcount(), std::streamsize(samples.size() * sizeof(float)));
+    for (float s : samples) ASSERT_FLOAT_EQ(s, limited(0.5f));
 }
 
 }  // namespace
