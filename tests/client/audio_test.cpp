@@ -132,13 +132,15 @@ TEST(SdlAudioDevice, TheDeviceThreadPlaysTheMixersVoices) {
     mixer->add(1, voice(constant_clip(10, 0.5f), 1, 1, /*loop=*/true));
     {
         auto device = client::SdlAudioDevice::open(mixer);
-        unsetenv("SDL_AUDIODRIVER");
+        for (const char* name : {"SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "SDL_DISKAUDIODELAY"})
+            unsetenv(name);
         ASSERT_TRUE(device) << device.error();
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     std::ifstream in(file, std::ios::binary);
     std::vector<float> samples(1024);
-    in.read(reinterpret_cast<char*>(samples.data()), std::streamsize(samples.size() * sizeof(float)));
+    in.read(reinterpret_cast<char*>(samples.data()),
+            std::streamsize(samples.size() * sizeof(float)));
     ASSERT_EQ(in.gcount(), std::streamsize(samples.size() * sizeof(float)));
     for (float s : samples) ASSERT_FLOAT_EQ(s, limited(0.5f));
 }
