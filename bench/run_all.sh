@@ -32,7 +32,7 @@ except (OSError, ValueError, KeyError) as e:
     sys.exit()
 broken = [r["name"] for r in runs if r.get("error_occurred")]
 if broken:
-    print("error: " + ", ".join(broken))
+    print("error: stopped with an error: " + ", ".join(broken))
 elif not runs:
     print("error: no benchmark ran")
 else:
@@ -51,6 +51,7 @@ for source in bench/*_bench.cpp; do
         continue
     fi
     echo "== $name"
+    rm -f "$out/$name.json"  # a program that writes nothing must not pass on an old file
     started=$(date +%s)
     "$program" --benchmark_min_time="$min_time" --benchmark_out="$out/$name.json" \
         --benchmark_out_format=json
