@@ -10,6 +10,7 @@
 #include "engine/world.h"
 #include "game/content/dino_kinds.h"
 #include "game/content/map_scene_follow_camera.h"
+#include "game/content/map_scene_sound.h"
 #include "game/content/map_scene_tiles.h"
 #include "game/content/map_scene_ui.h"
 #include "game/content/models/model_templates.h"
@@ -65,6 +66,7 @@ void build_map_scene(engine::World& world, const MapSceneConfig& config) {
     if (!world.service<engine::Resources>().load(models::animal_template_path(0)))
         models::register_model_templates(world);
 
+    build_map_scene_sound(world);
     const MapSceneUi ui = build_map_scene_ui(world);
     auto& feed = world.create_object("LocationManager").add_component<LocationManager>();
     if (!config.demo_place.empty()) feed.demoLocation = config.demo_place;

@@ -13,7 +13,9 @@
 #include "engine/random.h"
 #include "engine/world.h"
 #include "game/shell/app.h"
+#include "engine/audio/audio_source.h"
 #include "game/content/map_scene.h"
+#include "game/shell/sound_manager.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -69,6 +71,23 @@ TEST(App, HeadlessDemoPlaysTheMapSceneRecordsEveryEventKindAndKeepsTheStore) {
         EXPECT_TRUE(kinds.count(kind)) << kind;
     EXPECT_EQ(scene, game::kMapSceneName);
     EXPECT_EQ(run_result, "ended");
+}
+
+TEST(App, TheMapSceneStartsItsMusic) {
+    AppRun run;
+    auto config = run.config();
+    config.demo_script = "wait 1\n";
+    config.clock = engine::ManualClock::at_local({2026, 7, 1, 12, 0, 0}, std::chrono::hours(0));
+    game::App app(std::move(config));
+    ASSERT_EQ(app.start(), game::kExitOk);
+    ASSERT_EQ(app.run(), game::kExitOk);
+    game::SoundManager* sound = game::SoundManager::instance();
+    ASSERT_NE(sound, nullptr);
+    engine::AudioSource* music = sound->musicSource.get();
+    ASSERT_NE(music, nullptr);
+    EXPECT_TRUE(music->is_playing());
+    ASSERT_NE(music->clip(), nullptr);
+    EXPECT_EQ(music->clip()->name, game::music_clips::kMap);
 }
 
 TEST(App, ScriptsComeFromFilesAndABadOneStopsTheStartBeforeAnythingIsWritten) {
