@@ -9,7 +9,7 @@
 #                            default; the whole run stays within ten minutes on two cores)
 #   BENCH_OUT=build/bench    where each program's JSON results and each script's output go
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 export BIN_DIR="${BIN_DIR:-build/bin}"
 min_time="${BENCH_MIN_TIME:-0.5}"
 out="${BENCH_OUT:-build/bench}"

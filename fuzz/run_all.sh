@@ -15,6 +15,7 @@ build=build/fuzz
 all_targets=(mvt_decoder gzip gpx nmea settings script)
 read -r -a targets <<<"${FUZZ_TARGETS:-${all_targets[*]}}"
 [[ "$seconds" =~ ^[1-9][0-9]*$ ]] || { echo "fuzz: FUZZ_SECONDS must be a whole number of seconds"; exit 2; }
+[[ "$version" =~ ^[0-9]+$ ]] || { echo "fuzz: FUZZ_CLANG_VERSION must be a number such as 16"; exit 2; }
 for t in "${targets[@]}"; do
     [[ " ${all_targets[*]} " == *" $t "* ]] || { echo "fuzz: no target '$t' (${all_targets[*]})"; exit 2; }
 done
@@ -24,7 +25,7 @@ done
 # Debian's clang 16 takes all of it.
 cxx=clang++-$version
 cc=clang-$version
-packages=(clang-$version libclang-rt-$version-dev)
+packages=("clang-$version" "libclang-rt-$version-dev")
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -91,12 +92,13 @@ for t in "${targets[@]}"; do
     shopt -u nullglob
     still=0
     for input in "${kept[@]}"; do
-        if "$program" "$input" >>"$log.replay" 2>&1; then
+        if "$program" "$input" >"$log" 2>&1; then
             mv "$input" "$corpus/"
             echo "fuzz: $t: $input passes now, moved into the corpus"
         else
             still=1
-            echo "fuzz: $t: $input still fails"
+            echo "fuzz: $t: $input still fails:"
+            grep -E -m3 'ERROR: |broken promise|what\(\)|SUMMARY: ' "$log" || tail -3 "$log"
         fi
     done
     if ((still)); then
