@@ -25,6 +25,7 @@ namespace game {
 namespace {
 
 constexpr int kKinds = 28;
+constexpr float kAvatarScale = 3;
 const engine::Color kSky{0.53f, 0.76f, 0.95f, 1};
 
 // The player template, or a plain marker of its size where a build registers no models.
@@ -78,7 +79,10 @@ void build_map_scene(engine::World& world, const MapSceneConfig& config) {
     avatar.tag = "Player";
     auto& mover = avatar.add_component<MoveAvatarSimple>();
     mover.locationManager = &feed;
-    mover.avatarFigure = &make_figure(world, avatar);
+    engine::SceneObject& figure = make_figure(world, avatar);
+    // Drawn larger than life, as map avatars are, so the player finds it among the streets.
+    figure.transform().set_local_scale(engine::Vec3(kAvatarScale));
+    mover.avatarFigure = &figure;
 
     auto& map_object = world.create_object("Map");
     auto& tile_map = map_object.add_component<map::TileMap>();

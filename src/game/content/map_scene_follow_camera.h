@@ -11,7 +11,8 @@ namespace game {
 class MapSceneFollowCamera : public engine::Component {
   public:
     engine::Ref<engine::SceneObject> target;
-    engine::Vec3 offset{0, 45, -45};  // from the target, world units
+    // From the target, world units: low enough that the sky shows above the far streets.
+    engine::Vec3 offset{0, 26, -52};
 
     void late_update() override;
 };
