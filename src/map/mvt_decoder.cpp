@@ -1,299 +1,99 @@
 #include "map/mvt_decoder.h"
 
-#include <protozero/exception.hpp>
-#include <protozero/pbf_reader.hpp>
 #include <protozero/varint.hpp>
 
-#include <algorithm>
-#include <stdexcept>
+#include <bit>
+#include <cstring>
+#include <exception>
 #include <string>
 #include <unordered_set>
 
 #include "engine/log.h"
 #include "map/gzip.h"
+#include "map/mvt_geometry_reader.h"
+#include "map/protobuf_fields.h"
+#include "map/scratch_array.h"
+#include "map/tile_memory.h"
 
 namespace map {
 namespace {
 
-using protozero::data_view;
-using protozero::pbf_reader;
-using protozero::pbf_wire_type;
+static_assert(std::endian::native == std::endian::little,
+              "fixed-width protobuf values are read in the host's byte order");
 
-// Thrown inside the decoder only; every entry point turns it into an error value.
-struct FormatError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-[[noreturn]] void fail(const std::string& message) {
-    throw FormatError(message);
+[[noreturn, gnu::noinline, gnu::cold]] void wrong_wire(const char* field) {
+    mvt_fail(std::string(field) + " has the wrong protobuf wire type");
 }
 
-void expect_wire(const pbf_reader& r, pbf_wire_type type, const char* field) {
-    if (r.wire_type() != type) fail(std::string(field) + " has the wrong protobuf wire type");
+inline void expect_wire(const ProtobufFields& r, WireType type, const char* field) {
+    if (!r.is(type)) [[unlikely]]
+        wrong_wire(field);
 }
 
-enum : std::uint32_t { kMoveTo = 1, kLineTo = 2, kClosePath = 7 };
-
-// A varint of up to 32 bits. Geometry and tag varints are nearly always one or two bytes, which
-// are decoded here inline; longer ones (and a cut-off end, which throws) go to protozero.
-inline std::uint32_t read_varint32(const char*& p, const char* end) {
-    if (end - p >= 2) {
-        const auto b0 = static_cast<std::uint8_t>(p[0]);
-        if (b0 < 0x80) {
-            p += 1;
-            return b0;
-        }
-        const auto b1 = static_cast<std::uint8_t>(p[1]);
-        if (b1 < 0x80) {
-            p += 2;
-            return (b0 & 0x7Fu) | (std::uint32_t{b1} << 7);
-        }
-    }
-    return static_cast<std::uint32_t>(protozero::decode_varint(&p, end));
-}
-
-// Reads a geometry command stream into `layer.points` and `layer.parts`.
-class GeometryReader {
-  public:
-    GeometryReader(data_view bytes, GeomType type, DecodeMode mode, Layer& layer)
-        : p_(bytes.data()),
-          end_(bytes.data() + bytes.size()),
-          type_(type),
-          mode_(mode),
-          layer_(layer),
-          parts_before_(layer.parts.size()) {}
-
-    void read() {
-        while (p_ < end_) {
-            const std::uint64_t command = protozero::decode_varint(&p_, end_);
-            if (command > 0xFFFFFFFFu) fail("geometry command does not fit 32 bits");
-            const auto id = static_cast<std::uint32_t>(command & 0x7u);
-            const auto count = static_cast<std::uint32_t>(command >> 3);
-            switch (id) {
-                case kMoveTo:
-                    move_to(count);
-                    break;
-                case kLineTo:
-                    line_to(count);
-                    break;
-                case kClosePath:
-                    close_path(count);
-                    break;
-                default:
-                    fail("unknown geometry command " + std::to_string(id));
-            }
-        }
-        count_parts();
-        check_shape();
-    }
-
-  private:
-    // Every coordinate pair takes at least two bytes, so a count beyond half the bytes left
-    // cannot be honest; refusing it also keeps a forged count from sizing anything.
-    void check_count(std::uint32_t count, const char* command) const {
-        if (count == 0) fail(std::string(command) + " with a count of zero");
-        if (count > static_cast<std::size_t>(end_ - p_) / 2) {
-            fail(std::string(command) + " count too large for the geometry data left");
-        }
-    }
-
-    // Reads `count` coordinate pairs and hands each point to `take(point, zero_move)`. The
-    // cursor and position live in locals while it runs: stores into the point array could
-    // otherwise alias them and force a reload per point. A pair cut off by the end of the data
-    // throws (protozero's end-of-buffer), which the feature reports as broken.
-    template <typename Take>
-    void read_points(std::uint32_t count, Take&& take) {
-        const char* p = p_;
-        std::uint32_t x = x_;
-        std::uint32_t y = y_;
-        for (std::uint32_t i = 0; i < count; ++i) {
-            const std::uint32_t zx = read_varint32(p, end_);
-            const std::uint32_t zy = read_varint32(p, end_);
-            // Coordinates wrap like 32-bit integers; overflowing tiles exist in the wild.
-            x += static_cast<std::uint32_t>(protozero::decode_zigzag32(zx));
-            y += static_cast<std::uint32_t>(protozero::decode_zigzag32(zy));
-            take(TilePoint{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)},
-                 (zx | zy) == 0);
-        }
-        p_ = p;
-        x_ = x;
-        y_ = y;
-    }
-
-    // Part counts are filled in at the end (parts are contiguous), which keeps the per-point
-    // work to one store.
-    void start_part() {
-        layer_.parts.push_back({static_cast<std::uint32_t>(layer_.points.size()), 0, false});
-        open_ = true;
-    }
-
-    void count_parts() {
-        auto& parts = layer_.parts;
-        for (std::size_t i = parts_before_; i < parts.size(); ++i) {
-            const std::size_t end =
-                i + 1 < parts.size() ? parts[i + 1].first : layer_.points.size();
-            parts[i].count = static_cast<std::uint32_t>(end - parts[i].first);
-        }
-    }
-
-    void move_to(std::uint32_t count) {
-        check_count(count, "MoveTo");
-        if (type_ == GeomType::Point) {
-            if (layer_.parts.size() > parts_before_ && mode_ == DecodeMode::Strict) {
-                fail("point geometry has more than one MoveTo");
-            }
-            start_part();
-            append_points(count, [&](TilePoint*& out) {
-                read_points(count, [&out](TilePoint pt, bool) { *out++ = pt; });
-            });
-            open_ = false;
-            return;
-        }
-        if (type_ != GeomType::Unknown && count != 1) {
-            fail("MoveTo count must be 1 in a line or polygon");
-        }
-        if (open_ && type_ == GeomType::Polygon) fail("polygon ring is not closed");
-        read_points(count, [this](TilePoint pt, bool) {
-            start_part();
-            layer_.points.push_back(pt);
-        });
-        // Strict decoding checks that a polygon starts with an exterior ring; its area is
-        // summed as the points arrive.
-        measuring_ = mode_ == DecodeMode::Strict && type_ == GeomType::Polygon &&
-                     layer_.parts.size() == parts_before_ + 1;
-        if (measuring_) ring_start_ = ring_last_ = layer_.points.back();
-    }
-
-    void measure(TilePoint pt) {
-        first_ring_area2_ += double(ring_last_.x) * pt.y - double(pt.x) * ring_last_.y;
-        ring_last_ = pt;
-    }
-
-    void line_to(std::uint32_t count) {
-        if (type_ == GeomType::Point) fail("LineTo in a point geometry");
-        if (!open_) fail("LineTo without a MoveTo before it");
-        check_count(count, "LineTo");
-        const bool strict = mode_ == DecodeMode::Strict;
-        const bool measuring = measuring_;
-        append_points(count, [&](TilePoint*& out) {
-            read_points(count, [&](TilePoint pt, bool zero_move) {
-                if (zero_move) {
-                    // A repeated point adds nothing to a line or ring; the format forbids it.
-                    if (strict) fail("LineTo with a zero displacement");
-                    return;
-                }
-                *out++ = pt;
-                if (measuring) measure(pt);
-            });
-        });
-    }
-
-    // Makes room for `count` points, lets `write` fill them through a pointer and keeps what it
-    // wrote: push_back would reload the vector's end for every point. The count was checked
-    // against the bytes left, so the room is bounded by the input.
-    template <typename Write>
-    void append_points(std::uint32_t count, Write&& write) {
-        auto& points = layer_.points;
-        const std::size_t before = points.size();
-        points.resize(before + count);
-        TilePoint* out = points.data() + before;
-        write(out);
-        points.resize(static_cast<std::size_t>(out - points.data()));
-    }
-
-    void close_path(std::uint32_t count) {
-        if (count != 1) fail("ClosePath count must be 1");
-        if (type_ == GeomType::Point || type_ == GeomType::LineString) {
-            fail("ClosePath in a point or line geometry");
-        }
-        if (!open_) fail("ClosePath without an open ring");
-        layer_.parts.back().closed = true;
-        open_ = false;
-        if (measuring_) {
-            measure(ring_start_);
-            measuring_ = false;
-        }
-    }
-
-    void check_shape() const {
-        if (layer_.parts.size() == parts_before_) fail("feature has an empty geometry");
-        for (std::size_t i = parts_before_; i < layer_.parts.size(); ++i) {
-            const GeometryPart& part = layer_.parts[i];
-            if (type_ == GeomType::LineString && part.count < 2) {
-                fail("line with fewer than two points");
-            }
-            if (type_ == GeomType::Polygon) {
-                if (!part.closed) fail("polygon ring is not closed");
-                if (part.count < 3) fail("polygon ring with fewer than three points");
-            }
-        }
-        // A polygon starts with its exterior ring, whose area is positive in tile coordinates
-        // (clockwise on screen); the mesh builder copes with other windings, strict does not.
-        if (type_ == GeomType::Polygon && mode_ == DecodeMode::Strict && first_ring_area2_ <= 0) {
-            fail("polygon does not start with an exterior ring");
-        }
-    }
-
-    const char* p_;
-    const char* end_;
-    GeomType type_;
-    DecodeMode mode_;
-    Layer& layer_;
-    std::size_t parts_before_;
-    std::uint32_t x_ = 0;
-    std::uint32_t y_ = 0;
-    bool open_ = false;
-    bool measuring_ = false;
-    TilePoint ring_start_;
-    TilePoint ring_last_;
-    double first_ring_area2_ = 0.0;  // twice the area; positive for an exterior ring
-};
-
-Value read_value(data_view bytes) {
-    pbf_reader r(bytes);
+Value read_value(std::string_view bytes) {
+    ProtobufFields r(bytes);
     std::optional<Value> value;
     int fields = 0;
     while (r.next()) {
         ++fields;
-        switch (r.tag()) {
+        switch (r.field()) {
             case 1:
-                expect_wire(r, pbf_wire_type::length_delimited, "string value");
-                value = Value::of_string(r.get_string());
+                expect_wire(r, WireType::Bytes, "string value");
+                value = Value::of_string(std::string(r.bytes()));
                 break;
             case 2:
-                expect_wire(r, pbf_wire_type::fixed32, "float value");
-                value = Value::of_float(r.get_float());
+                expect_wire(r, WireType::Fixed32, "float value");
+                value = Value::of_float(std::bit_cast<float>(r.fixed32()));
                 break;
             case 3:
-                expect_wire(r, pbf_wire_type::fixed64, "double value");
-                value = Value::of_double(r.get_double());
+                expect_wire(r, WireType::Fixed64, "double value");
+                value = Value::of_double(std::bit_cast<double>(r.fixed64()));
                 break;
             case 4:
-                expect_wire(r, pbf_wire_type::varint, "int value");
-                value = Value::of_int(r.get_int64());
+                expect_wire(r, WireType::Varint, "int value");
+                value = Value::of_int(static_cast<std::int64_t>(r.varint()));
                 break;
             case 5:
-                expect_wire(r, pbf_wire_type::varint, "uint value");
-                value = Value::of_uint(r.get_uint64());
+                expect_wire(r, WireType::Varint, "uint value");
+                value = Value::of_uint(r.varint());
                 break;
             case 6:
-                expect_wire(r, pbf_wire_type::varint, "sint value");
-                value = Value::of_sint(r.get_sint64());
+                expect_wire(r, WireType::Varint, "sint value");
+                value = Value::of_sint(protozero::decode_zigzag64(r.varint()));
                 break;
             case 7:
-                expect_wire(r, pbf_wire_type::varint, "bool value");
-                value = Value::of_bool(r.get_bool());
+                expect_wire(r, WireType::Varint, "bool value");
+                value = Value::of_bool(r.varint() != 0);
                 break;
             default:
-                fail("value of an unknown type (field " + std::to_string(r.tag()) + ")");
+                mvt_fail("value of an unknown type (field " + std::to_string(r.field()) + ")");
         }
     }
-    if (fields != 1 || !value) fail("a value must hold exactly one typed field");
+    if (fields != 1 || !value) mvt_fail("a value must hold exactly one typed field");
     return *std::move(value);
 }
 
+// A thread's working arrays: a layer's features are decoded into them, then copied into the
+// layer at their exact sizes. Reused from tile to tile, so decoding allocates little more than
+// the result.
+struct DecodeScratch {
+    std::vector<std::string_view> features;
+    ScratchArray<std::uint32_t> tags;
+    ScratchArray<GeometryPart> parts;
+    ScratchArray<TilePoint> points;
+
+    void release_after_large_tile() {
+        constexpr std::size_t kKeptElements = std::size_t{1} << 18;
+        tags.release_above(kKeptElements);
+        parts.release_above(kKeptElements);
+        points.release_above(kKeptElements);
+        if (features.capacity() > kKeptElements) features = {};
+    }
+};
+
 struct LayerDecoder {
     DecodeMode mode;
+    DecodeScratch& scratch;
     std::size_t skipped_features = 0;
     std::string first_problem;
 
@@ -301,181 +101,178 @@ struct LayerDecoder {
         if (first_problem.empty()) first_problem = where + ": " + what;
     }
 
-    // Builds the feature in place at the end of the layer; a failure leaves it there for the
-    // caller to roll back.
-    void read_feature(data_view bytes, Layer& layer) {
-        Feature& f = layer.features.emplace_back();
-        f.tags_first = static_cast<std::uint32_t>(layer.tags.size());
-        f.parts_first = static_cast<std::uint32_t>(layer.parts.size());
+    // Appends one feature; on a failure it throws with the scratch arrays partly written, for
+    // the caller to cut back.
+    void read_feature(std::string_view bytes, Layer& layer) {
+        Feature f;
+        f.tags_first = static_cast<std::uint32_t>(scratch.tags.size());
+        f.parts_first = static_cast<std::uint32_t>(scratch.parts.size());
         bool has_type = false;
-        std::optional<data_view> geometry;
-        pbf_reader r(bytes);
+        bool has_geometry = false;
+        std::string_view geometry;
+        ProtobufFields r(bytes);
         while (r.next()) {
-            switch (r.tag()) {
+            switch (r.field()) {
                 case 1:
-                    expect_wire(r, pbf_wire_type::varint, "feature id");
-                    f.id = r.get_uint64();
+                    expect_wire(r, WireType::Varint, "feature id");
+                    f.id = r.varint();
                     break;
-                case 2:
-                    expect_wire(r, pbf_wire_type::length_delimited, "feature tags");
-                    {
-                        // Sized for one byte per index, written through a pointer, then cut to
-                        // what was read: push_back would reload the vector's end every index.
-                        const data_view packed = r.get_view();
-                        const char* p = packed.data();
-                        const char* end = p + packed.size();
-                        const std::size_t before = layer.tags.size();
-                        layer.tags.resize(before + packed.size());
-                        std::uint32_t* out = layer.tags.data() + before;
-                        while (p < end) *out++ = read_varint32(p, end);
-                        layer.tags.resize(static_cast<std::size_t>(out - layer.tags.data()));
-                    }
+                case 2: {
+                    expect_wire(r, WireType::Bytes, "feature tags");
+                    // Every index takes at least one byte, so the bytes bound the room needed.
+                    const std::string_view packed = r.bytes();
+                    const char* p = packed.data();
+                    const char* end = p + packed.size();
+                    std::uint32_t* out = scratch.tags.room(packed.size());
+                    while (p < end) *out++ = read_varint32(p, end);
+                    scratch.tags.commit(out);
                     break;
+                }
                 case 3: {
-                    expect_wire(r, pbf_wire_type::varint, "geometry type");
-                    const std::uint32_t type = r.get_uint32();
-                    if (type > 3) fail("unknown geometry type " + std::to_string(type));
+                    expect_wire(r, WireType::Varint, "geometry type");
+                    const auto type = static_cast<std::uint32_t>(r.varint());
+                    if (type > 3) mvt_fail("unknown geometry type " + std::to_string(type));
                     f.type = static_cast<GeomType>(type);
                     has_type = true;
                     break;
                 }
                 case 4:
-                    expect_wire(r, pbf_wire_type::length_delimited, "geometry");
-                    if (geometry) fail("feature has two geometry fields");
-                    geometry = r.get_view();
+                    expect_wire(r, WireType::Bytes, "geometry");
+                    if (has_geometry) mvt_fail("feature has two geometry fields");
+                    geometry = r.bytes();
+                    has_geometry = true;
                     break;
                 default:
                     r.skip();
             }
         }
-        const std::size_t tag_values = layer.tags.size() - f.tags_first;
-        if (tag_values % 2 != 0) fail("feature tags are not key/value pairs");
-        for (std::size_t i = f.tags_first; i < layer.tags.size(); i += 2) {
-            if (layer.tags[i] >= layer.keys.size()) fail("feature tag names a missing key");
-            if (layer.tags[i + 1] >= layer.values.size()) {
-                fail("feature tag names a missing value");
-            }
+        const std::size_t tag_values = scratch.tags.size() - f.tags_first;
+        if (tag_values % 2 != 0) mvt_fail("feature tags are not key/value pairs");
+        const std::size_t keys = layer.keys.size();
+        const std::size_t values = layer.values.size();
+        for (std::size_t i = f.tags_first; i < scratch.tags.size(); i += 2) {
+            if (scratch.tags[i] >= keys) mvt_fail("feature tag names a missing key");
+            if (scratch.tags[i + 1] >= values) mvt_fail("feature tag names a missing value");
         }
         f.tags_count = static_cast<std::uint32_t>(tag_values / 2);
-        if (!has_type) fail("feature has no geometry type");
-        if (!geometry) fail("feature has no geometry");
-        GeometryReader(*geometry, f.type, mode, layer).read();
-        f.parts_count = static_cast<std::uint32_t>(layer.parts.size() - f.parts_first);
+        if (!has_type) mvt_fail("feature has no geometry type");
+        if (!has_geometry) mvt_fail("feature has no geometry");
+        read_geometry(geometry, f.type, mode, scratch.points, scratch.parts);
+        f.parts_count = static_cast<std::uint32_t>(scratch.parts.size() - f.parts_first);
+        layer.features.push_back(f);
     }
 
-    // Sizes the layer's arrays once from the bytes present, not from counts the tile claims:
-    // every point takes at least two bytes, every part three, every tag index one. Capacity
-    // that goes unused is never touched, so it costs address space only.
-    static void reserve(Layer& layer, std::size_t features, std::size_t bytes) {
-        layer.features.reserve(features);
-        layer.tags.reserve(bytes / 2);
-        layer.points.reserve(bytes / 2);
-        layer.parts.reserve(bytes / 3);
-    }
-
-    Layer read_layer(data_view bytes) {
+    Layer read_layer(std::string_view bytes) {
         Layer layer;
         bool has_name = false;
         bool has_version = false;
-        std::vector<data_view> features;
-        pbf_reader r(bytes);
+        auto& features = scratch.features;
+        features.clear();
+        ProtobufFields r(bytes);
         while (r.next()) {
-            switch (r.tag()) {
+            switch (r.field()) {
                 case 15:
-                    expect_wire(r, pbf_wire_type::varint, "layer version");
-                    layer.version = r.get_uint32();
+                    expect_wire(r, WireType::Varint, "layer version");
+                    layer.version = static_cast<std::uint32_t>(r.varint());
                     has_version = true;
                     break;
                 case 1:
-                    expect_wire(r, pbf_wire_type::length_delimited, "layer name");
-                    layer.name = r.get_string();
+                    expect_wire(r, WireType::Bytes, "layer name");
+                    layer.name = std::string(r.bytes());
                     has_name = true;
                     break;
                 case 2:
-                    expect_wire(r, pbf_wire_type::length_delimited, "feature");
-                    features.push_back(r.get_view());
+                    expect_wire(r, WireType::Bytes, "feature");
+                    features.push_back(r.bytes());
                     break;
                 case 3:
-                    expect_wire(r, pbf_wire_type::length_delimited, "layer key");
-                    layer.keys.push_back(r.get_string());
+                    expect_wire(r, WireType::Bytes, "layer key");
+                    layer.keys.emplace_back(r.bytes());
                     break;
                 case 4:
-                    expect_wire(r, pbf_wire_type::length_delimited, "layer value");
-                    layer.values.push_back(read_value(r.get_view()));
+                    expect_wire(r, WireType::Bytes, "layer value");
+                    layer.values.push_back(read_value(r.bytes()));
                     break;
                 case 5:
-                    expect_wire(r, pbf_wire_type::varint, "layer extent");
-                    layer.extent = r.get_uint32();
+                    expect_wire(r, WireType::Varint, "layer extent");
+                    layer.extent = static_cast<std::uint32_t>(r.varint());
                     break;
                 default:
                     r.skip();
             }
         }
-        if (!has_name) fail("layer has no name");
+        if (!has_name) mvt_fail("layer has no name");
         if (!has_version) {
-            if (mode == DecodeMode::Strict) fail("layer has no version");
+            if (mode == DecodeMode::Strict) mvt_fail("layer has no version");
             layer.version = 1;  // the protobuf default
         }
         if (layer.version != 1 && layer.version != 2) {
-            fail("unsupported layer version " + std::to_string(layer.version));
+            mvt_fail("unsupported layer version " + std::to_string(layer.version));
         }
-        if (layer.extent == 0) fail("layer extent is zero");
+        if (layer.extent == 0) mvt_fail("layer extent is zero");
 
-        reserve(layer, features.size(), bytes.size());
+        scratch.tags.clear();
+        scratch.parts.clear();
+        scratch.points.clear();
+        layer.features.reserve(features.size());
         for (std::size_t i = 0; i < features.size(); ++i) {
-            const auto features_before = layer.features.size();
-            const auto tags = layer.tags.size();
-            const auto parts = layer.parts.size();
-            const auto points = layer.points.size();
+            const auto tags = scratch.tags.size();
+            const auto parts = scratch.parts.size();
+            const auto points = scratch.points.size();
             try {
                 read_feature(features[i], layer);
             } catch (const std::exception& e) {
                 const std::string where = "layer '" + layer.name + "' feature " + std::to_string(i);
-                if (mode == DecodeMode::Strict) fail(where + ": " + e.what());
-                layer.features.resize(features_before);
-                layer.tags.resize(tags);
-                layer.parts.resize(parts);
-                layer.points.resize(points);
+                if (mode == DecodeMode::Strict) mvt_fail(where + ": " + e.what());
+                scratch.tags.truncate(tags);
+                scratch.parts.truncate(parts);
+                scratch.points.truncate(points);
                 ++skipped_features;
                 note(where, e.what());
             }
         }
+        layer.tags.assign(scratch.tags.begin(), scratch.tags.end());
+        layer.parts.assign(scratch.parts.begin(), scratch.parts.end());
+        layer.points.assign(scratch.points.begin(), scratch.points.end());
         return layer;
     }
 };
 
 engine::Result<VectorTile> decode_plain(std::string_view bytes, DecodeMode mode,
                                         std::string_view context) {
+    thread_local DecodeScratch scratch;
     VectorTile tile;
-    LayerDecoder decoder{mode, 0, {}};
+    LayerDecoder decoder{mode, scratch, 0, {}};
     std::size_t skipped_layers = 0;
     std::unordered_set<std::string> names;
     try {
-        pbf_reader r(bytes.data(), bytes.size());
+        ProtobufFields r(bytes);
         std::size_t index = 0;
         while (r.next()) {
-            if (r.tag() != 3) {
+            if (r.field() != 3) {
                 r.skip();
                 continue;
             }
-            expect_wire(r, pbf_wire_type::length_delimited, "layer");
-            const data_view view = r.get_view();
+            expect_wire(r, WireType::Bytes, "layer");
+            const std::string_view view = r.bytes();
             const std::string where = "layer " + std::to_string(index++);
             try {
                 Layer layer = decoder.read_layer(view);
                 if (!names.insert(layer.name).second) {
-                    fail("a second layer named '" + layer.name + "'");
+                    mvt_fail("a second layer named '" + layer.name + "'");
                 }
                 tile.layers.push_back(std::move(layer));
             } catch (const std::exception& e) {
-                if (mode == DecodeMode::Strict) fail(where + ": " + e.what());
+                if (mode == DecodeMode::Strict) mvt_fail(where + ": " + e.what());
                 ++skipped_layers;
                 decoder.note(where, e.what());
             }
         }
     } catch (const std::exception& e) {
+        scratch.release_after_large_tile();
         return engine::make_error(std::string("malformed vector tile: ") + e.what());
     }
+    scratch.release_after_large_tile();
     if (skipped_layers + decoder.skipped_features > 0) {
         engine::Log::warning("[Map] tile " + std::string(context) + ": skipped " +
                              std::to_string(skipped_layers) + " broken layers and " +
@@ -489,6 +286,7 @@ engine::Result<VectorTile> decode_plain(std::string_view bytes, DecodeMode mode,
 
 engine::Result<VectorTile> decode_tile(std::string_view bytes, DecodeMode mode,
                                        std::string_view context) {
+    keep_freed_tile_memory();
     if (is_gzip(bytes)) {
         auto inflated = gunzip(bytes);
         if (!inflated) return engine::make_error("compressed tile: " + inflated.error());

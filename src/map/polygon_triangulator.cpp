@@ -1,6 +1,8 @@
 #include "map/polygon_triangulator.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -503,8 +505,6 @@ class Triangulator {
     double min_x_ = 0, min_y_ = 0, inv_size_ = 0;
 };
 
-}  // namespace
-
 // Most roofs are small convex rings: a fan from the first corner covers them exactly, without
 // building the ring list. Straight-through corners (common in building outlines) and repeated
 // points are fine; a corner that folds back, a turn the other way, or a ring that winds round
@@ -542,13 +542,103 @@ bool fan_if_convex(std::span<const glm::dvec2> points, std::vector<std::uint32_t
     return true;
 }
 
+// The ear clipping of Triangulator's first pass for a ring without holes of up to
+// kSmallRing points, on a compact array list instead of the general node list: the same ears
+// in the same order, so the same triangles. Most building outlines are small rings with a few
+// inward corners, and this is where their roofs are triangulated. An ear test looks only at
+// the corners that could block it (those that do not turn counter-clockwise), kept as a bit
+// set. Returns false, with `out` partly written, when the first pass would find no ear and the
+// general triangulator's later passes are needed.
+constexpr std::size_t kSmallRing = 64;
+
+bool clip_small_ring(std::span<const glm::dvec2> points, std::vector<std::uint32_t>& out) {
+    const std::size_t count = points.size();
+    if (count < 3 || count > kSmallRing) return false;
+    double area = 0;
+    for (std::size_t i = 0, j = count - 1; i < count; j = i++) {
+        area += points[j].x * points[i].y - points[i].x * points[j].y;
+    }
+    // Slot k of the list holds input point at[k], wound counter-clockwise.
+    std::array<std::uint32_t, kSmallRing> at;
+    std::array<glm::dvec2, kSmallRing> p;
+    std::array<std::uint8_t, kSmallRing> prev, next;
+    for (std::size_t k = 0; k < count; ++k) {
+        at[k] = static_cast<std::uint32_t>(area > 0 ? k : count - 1 - k);
+        p[k] = points[at[k]];
+    }
+    std::size_t m = count;
+    int ear = static_cast<int>(m - 1);
+    if (p[m - 1] == p[0]) {  // a closing point repeated
+        --m;
+        ear = 0;
+    }
+    if (m < 3) return true;  // as the general triangulator: nothing to cut
+    for (std::size_t k = 0; k < m; ++k) {
+        prev[k] = static_cast<std::uint8_t>(k == 0 ? m - 1 : k - 1);
+        next[k] = static_cast<std::uint8_t>(k + 1 == m ? 0 : k + 1);
+    }
+    auto turn = [&](int a, int b, int c) {
+        return cross(p[a].x, p[a].y, p[b].x, p[b].y, p[c].x, p[c].y);
+    };
+    // Corners of the list that turn clockwise or not at all: the only ones that block an ear.
+    std::uint64_t blocking = 0;
+    auto mark = [&](int k) {
+        const std::uint64_t bit = std::uint64_t{1} << k;
+        blocking = turn(prev[k], k, next[k]) <= 0 ? blocking | bit : blocking & ~bit;
+    };
+    for (std::size_t k = 0; k < m; ++k) mark(static_cast<int>(k));
+
+    auto is_ear = [&](int b) {
+        const int a = prev[b];
+        const int c = next[b];
+        if (turn(a, b, c) <= 0) return false;
+        std::uint64_t others = blocking & ~((std::uint64_t{1} << a) | (std::uint64_t{1} << b) |
+                                            (std::uint64_t{1} << c));
+        for (; others != 0; others &= others - 1) {
+            const int q = std::countr_zero(others);
+            if (p[q] != p[a] && p[q] != p[c] &&
+                in_triangle(p[a].x, p[a].y, p[b].x, p[b].y, p[c].x, p[c].y, p[q].x, p[q].y)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    int stop = ear;
+    while (prev[ear] != next[ear]) {
+        const int a = prev[ear];
+        const int c = next[ear];
+        if (is_ear(ear)) {
+            out.push_back(at[a]);
+            out.push_back(at[ear]);
+            out.push_back(at[c]);
+            next[a] = static_cast<std::uint8_t>(c);
+            prev[c] = static_cast<std::uint8_t>(a);
+            blocking &= ~(std::uint64_t{1} << ear);
+            mark(a);
+            mark(c);
+            // Skipping the next vertex keeps the fan from producing slivers.
+            ear = stop = next[c];
+            continue;
+        }
+        ear = c;
+        if (ear == stop) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void triangulate_polygon_into(std::span<const glm::dvec2> points,
                               std::span<const std::uint32_t> hole_starts,
                               std::vector<std::uint32_t>& out) {
     out.clear();
     if (points.size() < 3) return;
     constexpr std::size_t kLargestFan = 16;
-    if (hole_starts.empty() && points.size() <= kLargestFan && fan_if_convex(points, out)) return;
+    if (hole_starts.empty()) {
+        if (points.size() <= kLargestFan && fan_if_convex(points, out)) return;
+        if (points.size() <= kSmallRing && clip_small_ring(points, out)) return;
+        out.clear();
+    }
     thread_local std::vector<Node> nodes;
     Triangulator(points, out, nodes).run(hole_starts);
 }

@@ -9,6 +9,10 @@
 #include "map/map_palette.h"
 #include "map/mercator.h"
 #include "map/polygon_triangulator.h"
+#include "map/scratch_array.h"
+#include "map/tile_memory.h"
+#include "map/tile_mesh_features.h"
+#include "map/tile_mesh_writer.h"
 
 namespace map {
 namespace {
@@ -23,145 +27,26 @@ constexpr double kMaxBuildingHeight = 1000.0;
 
 const glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 
-// Appends vertices and triangles to one buffer; orders each triangle to agree with its normal.
-// The builder reserves room beforehand (see Builder::reserve), so appending never reallocates.
-class MeshWriter {
-  public:
-    explicit MeshWriter(MeshBuffer& out) : out_(out) {}
-
-    std::uint32_t vertex(glm::dvec3 p, glm::vec3 normal, Rgba color) {
-        out_.positions.emplace_back(p);
-        out_.normals.push_back(normal);
-        out_.colors.push_back(color);
-        return static_cast<std::uint32_t>(out_.positions.size() - 1);
-    }
-
-    void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-        const glm::vec3 face = glm::cross(out_.positions[b] - out_.positions[a],
-                                          out_.positions[c] - out_.positions[a]);
-        if (glm::dot(face, out_.normals[a]) < 0.0f) std::swap(b, c);
-        ordered_triangle(a, b, c);
-    }
-
-    void quad(std::uint32_t a, std::uint32_t b, std::uint32_t c,
-              std::uint32_t d) {  // a b c d round
-        triangle(a, b, c);
-        triangle(a, c, d);
-    }
-
-    // For callers that already know the order agrees with the normal.
-    void ordered_triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-        out_.indices.push_back(a);
-        out_.indices.push_back(b);
-        out_.indices.push_back(c);
-    }
-
-  private:
-    MeshBuffer& out_;
+// A ring of a polygon with its doubled signed area (positive for exterior rings).
+struct AreaRing {
+    std::span<const TilePoint> points;
+    double area2;
 };
 
-double ring_area2(std::span<const TilePoint> ring) {  // positive for exterior rings
-    double sum = 0.0;
-    for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
-        sum += double(ring[j].x) * ring[i].y - double(ring[i].x) * ring[j].y;
-    }
-    return sum;
-}
-
-// What a feature becomes, by its layer and geometry.
-enum class Kind { None, Water, Landuse, Waterway, Road, Building, Poi };
-
-Kind classify(std::string_view layer, GeomType type) {
-    if (type == GeomType::Polygon) {
-        if (layer == "water") return Kind::Water;
-        if (layer == "landuse" || layer == "landcover" || layer == "landuse_overlay" ||
-            layer == "park") {
-            return Kind::Landuse;
-        }
-        if (layer == "building") return Kind::Building;
-    } else if (type == GeomType::LineString) {
-        if (layer == "waterway") return Kind::Waterway;
-        if (layer == "road" || layer == "bridge" || layer == "transportation") return Kind::Road;
-    } else if (type == GeomType::Point && (layer == "poi_label" || layer == "poi")) {
-        return Kind::Poi;
-    }
-    return Kind::None;
-}
-
-MeshLayer target_of(Kind kind) {
-    switch (kind) {
-        case Kind::Water:
-        case Kind::Waterway:
-            return MeshLayer::Water;
-        case Kind::Landuse:
-            return MeshLayer::Landuse;
-        case Kind::Road:
-            return MeshLayer::Roads;
-        default:
-            return MeshLayer::Buildings;
-    }
-}
-
-using Ring = std::span<const TilePoint>;
-
-// Exterior rings have a positive area in tile coordinates; each negative ring is a hole of the
-// exterior before it. Flat rings are left out. Fills `rings` (each polygon's exterior, then its
-// holes) and `starts` (where each polygon begins in `rings`, plus the end).
-void collect_polygons(const Layer& layer, const Feature& f, std::vector<Ring>& rings,
-                      std::vector<std::size_t>& starts) {
-    rings.clear();
-    starts.clear();
-    for (const auto& part : layer.parts_of(f)) {
-        const Ring ring = layer.points_of(part);
-        if (ring.size() < 3) continue;
-        const double area = ring_area2(ring);
-        if (area > 0) {
-            starts.push_back(rings.size());
-            rings.push_back(ring);
-        } else if (area < 0 && !starts.empty()) {
-            rings.push_back(ring);
-        }
-    }
-    starts.push_back(rings.size());
-}
-
-// The indexes of the keys the builder reads, looked up once per layer.
-struct LayerKeys {
-    std::optional<std::uint32_t> cls, structure, height, min_height, levels, underground, maki,
-        type, name, name_en;
-
-    explicit LayerKeys(const Layer& layer) {
-        for (std::uint32_t i = 0; i < layer.keys.size(); ++i) {
-            const std::string_view k = layer.keys[i];
-            for (auto [key, slot] : {std::pair{"class", &cls},
-                                     {"structure", &structure},
-                                     {"height", &height},
-                                     {"min_height", &min_height},
-                                     {"levels", &levels},
-                                     {"underground", &underground},
-                                     {"maki", &maki},
-                                     {"type", &type},
-                                     {"name", &name},
-                                     {"name_en", &name_en}}) {
-                if (k == key) *slot = i;
-            }
-        }
-    }
+// Working memory of one building thread, reused from feature to feature and tile to tile.
+struct BuildScratch {
+    std::array<MeshStage, kMeshLayerCount> stages;
+    std::vector<AreaRing> rings;
+    std::vector<std::size_t> starts;
+    ScratchArray<glm::dvec2> points;
+    std::vector<std::uint32_t> holes;
+    std::vector<std::uint32_t> triangles;
+    std::vector<glm::dvec2> line;
 };
 
-const Value* property(const Layer& layer, const Feature& f, std::optional<std::uint32_t> key) {
-    if (!key) return nullptr;
-    for (std::uint32_t i = 0; i < f.tags_count; ++i) {
-        if (layer.tags[f.tags_first + 2 * i] == *key) {
-            return &layer.values[layer.tags[f.tags_first + 2 * i + 1]];
-        }
-    }
-    return nullptr;
-}
-
-std::string_view text(const Layer& layer, const Feature& f, std::optional<std::uint32_t> key) {
-    const Value* v = property(layer, f, key);
-    return v ? v->string_value() : std::string_view{};
+BuildScratch& build_scratch() {
+    thread_local BuildScratch scratch;
+    return scratch;
 }
 
 class Builder {
@@ -174,44 +59,54 @@ class Builder {
         mesh_.side = side_;
     }
 
-    TileMesh finish() { return std::move(mesh_); }
-
-    MeshWriter writer(MeshLayer l) { return MeshWriter(mesh_.layer(l)); }
+    TileMesh finish() {
+        for (auto& w : writers_) w.finish();
+        return std::move(mesh_);
+    }
 
     void ground() {
-        MeshWriter w = writer(MeshLayer::Ground);
-        const double h = side_ / 2;
+        TileMeshWriter& w = writer(MeshLayer::Ground);
+        const float h = float(side_ / 2);
         const auto a = w.vertex({-h, 0, -h}, kUp, kGroundColor);
         const auto b = w.vertex({h, 0, -h}, kUp, kGroundColor);
         const auto c = w.vertex({h, 0, h}, kUp, kGroundColor);
         const auto d = w.vertex({-h, 0, h}, kUp, kGroundColor);
-        w.quad(a, b, c, d);
+        w.triangle(a, b, c);
+        w.triangle(a, c, d);
     }
 
-    // Sizes every buffer once before building, so thousands of buildings never regrow them.
+    // Sizes every buffer once, from bounds on what each feature can become, so that thousands
+    // of buildings never regrow them and little room is left over.
     void reserve(const VectorTile& tile) {
         std::array<std::size_t, kMeshLayerCount> vertices{}, indices{};
+        vertices[std::size_t(MeshLayer::Ground)] = 4;
+        indices[std::size_t(MeshLayer::Ground)] = 6;
         for (const Layer& layer : tile.layers) {
+            const LayerKinds kinds(layer.name);
+            if (!kinds.any_mesh()) continue;
             for (const Feature& f : layer.features) {
-                const Kind kind = classify(layer.name, f.type);
-                if (kind == Kind::None || kind == Kind::Poi) continue;
+                const Kind kind = kinds.of(f.type);
+                if (kind == Kind::None || kind == Kind::Poi || f.parts_count == 0) continue;
                 const std::size_t points = layer.vertex_count(f);
                 const std::size_t parts = f.parts_count;
+                // A polygon of n points and h holes makes at most n + 2h - 2 triangles; a
+                // feature's holes are at most its rings but one.
+                const std::size_t roof = points + 2 * parts >= 4 ? points + 2 * parts - 4 : 0;
                 const auto target = static_cast<std::size_t>(target_of(kind));
                 switch (kind) {
                     case Kind::Water:
                     case Kind::Landuse:
                         vertices[target] += points;
-                        indices[target] += 3 * (points + 2 * parts);
+                        indices[target] += 3 * roof;
                         break;
                     case Kind::Waterway:
                     case Kind::Road:
                         vertices[target] += 2 * points;
-                        indices[target] += 6 * points;
+                        indices[target] += 6 * (points - std::min(points, parts));
                         break;
                     case Kind::Building:
                         vertices[target] += 5 * points;
-                        indices[target] += 3 * (points + 2 * parts) + 6 * points;
+                        indices[target] += 3 * roof + 6 * points;
                         break;
                     default:
                         break;
@@ -220,45 +115,47 @@ class Builder {
         }
         for (std::size_t l = 0; l < kMeshLayerCount; ++l) {
             MeshBuffer& b = mesh_.layers[l];
-            b.positions.reserve(vertices[l] + 4);
-            b.normals.reserve(vertices[l] + 4);
-            b.colors.reserve(vertices[l] + 4);
-            b.indices.reserve(indices[l] + 6);
+            b.positions.reserve(vertices[l]);
+            b.normals.reserve(vertices[l]);
+            b.colors.reserve(vertices[l]);
+            b.indices.reserve(indices[l]);
         }
     }
 
     void add_layer(const Layer& layer) {
+        const LayerKinds kinds(layer.name);
+        if (!kinds.any()) return;
         extent_ = static_cast<double>(layer.extent);
         inv_extent_ = 1.0 / extent_;
         const std::string_view name = layer.name;
-        const LayerKeys keys(layer);
+        const FeatureProperties props(layer);
         for (const Feature& f : layer.features) {
-            switch (classify(name, f.type)) {
+            switch (kinds.of(f.type)) {
                 case Kind::Water:
                     area(MeshLayer::Water, layer, f, kWaterLift, kWaterColor);
                     break;
                 case Kind::Landuse:
                     area(MeshLayer::Landuse, layer, f,
                          name == "landcover" ? kLandcoverLift : kLanduseLift,
-                         area_color(name, text(layer, f, keys.cls)));
+                         area_color(name, props.text(f, props.keys.cls)));
                     break;
                 case Kind::Waterway:
-                    if (auto s = waterway_style(text(layer, f, keys.cls))) {
+                    if (auto s = waterway_style(props.text(f, props.keys.cls))) {
                         ribbons(MeshLayer::Water, layer, f, *s, kWaterLift + 0.01);
                     }
                     break;
                 case Kind::Road:
-                    if (text(layer, f, keys.structure) == "tunnel") break;  // underground
-                    if (auto s = road_style(text(layer, f, keys.cls))) {
+                    if (props.text(f, props.keys.structure) == "tunnel") break;  // underground
+                    if (auto s = road_style(props.text(f, props.keys.cls))) {
                         ribbons(MeshLayer::Roads, layer, f, *s,
                                 kRoadLift + s->rank * kRoadRankLift);
                     }
                     break;
                 case Kind::Building:
-                    building(layer, f, keys);
+                    building(layer, f, props);
                     break;
                 case Kind::Poi:
-                    poi(layer, f, keys);
+                    poi(layer, f, props);
                     break;
                 case Kind::None:
                     break;
@@ -267,48 +164,83 @@ class Builder {
     }
 
   private:
+    TileMeshWriter& writer(MeshLayer l) { return writers_[static_cast<std::size_t>(l)]; }
+
     // Tile coordinates (y down) to tile-local world units (x east, z north).
     glm::dvec2 local(TilePoint p) const {
         return {(p.x * inv_extent_ - 0.5) * side_, (0.5 - p.y * inv_extent_) * side_};
     }
 
+    // Exterior rings have a positive area in tile coordinates; each negative ring is a hole of
+    // the exterior before it. Flat rings are left out. Fills `rings_` (each polygon's exterior,
+    // then its holes) and `starts_` (where each polygon begins in `rings_`, plus the end).
+    void collect_polygons(const Layer& layer, const Feature& f) {
+        rings_.clear();
+        starts_.clear();
+        for (const auto& part : layer.parts_of(f)) {
+            const std::span<const TilePoint> ring = layer.points_of(part);
+            if (ring.size() < 3) continue;
+            const double area = ring_area2(ring);
+            if (area > 0) {
+                starts_.push_back(rings_.size());
+                rings_.push_back({ring, area});
+            } else if (area < 0 && !starts_.empty()) {
+                rings_.push_back({ring, area});
+            }
+        }
+        starts_.push_back(rings_.size());
+    }
+
+    std::span<const AreaRing> polygon(std::size_t p) const {
+        return std::span<const AreaRing>(rings_).subspan(starts_[p], starts_[p + 1] - starts_[p]);
+    }
+
     void area(MeshLayer target, const Layer& layer, const Feature& f, double lift, Rgba color) {
-        MeshWriter w = writer(target);
-        collect_polygons(layer, f, rings_, starts_);
+        collect_polygons(layer, f);
         for (std::size_t p = 0; p + 1 < starts_.size(); ++p) {
-            flat_polygon(w, polygon(p), lift * scale_, color);
+            to_local(polygon(p));
+            flat_polygon(writer(target), float(lift * scale_), color);
         }
     }
 
-    std::span<const Ring> polygon(std::size_t p) const {
-        return std::span<const Ring>(rings_).subspan(starts_[p], starts_[p + 1] - starts_[p]);
-    }
-
-    void flat_polygon(MeshWriter& w, std::span<const Ring> rings, double y, Rgba color) {
+    // The polygon's rings in tile-local units into points_, with holes_ where each hole starts.
+    void to_local(std::span<const AreaRing> rings) {
         points_.clear();
         holes_.clear();
         for (std::size_t r = 0; r < rings.size(); ++r) {
             if (r > 0) holes_.push_back(static_cast<std::uint32_t>(points_.size()));
-            for (TilePoint p : rings[r]) points_.push_back(local(p));
+            glm::dvec2* out = points_.room(rings[r].points.size());
+            for (TilePoint p : rings[r].points) *out++ = local(p);
+            points_.commit(out);
         }
-        triangulate_polygon_into(points_, holes_, triangles_);
+    }
+
+    // The polygon in points_ as a flat, upward-facing surface at height y.
+    void flat_polygon(TileMeshWriter& w, float y, Rgba color) {
+        const std::span<const glm::dvec2> points(points_.data(), points_.size());
+        triangulate_polygon_into(points, holes_, triangles_);
         if (triangles_.empty()) return;
-        std::uint32_t first = 0;
-        for (std::size_t i = 0; i < points_.size(); ++i) {
-            const auto v = w.vertex({points_[i].x, y, points_[i].y}, kUp, color);
-            if (i == 0) first = v;
+        const auto v = w.room_vertices(points.size());
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            v.position[i] = {float(points[i].x), y, float(points[i].y)};
+            v.normal[i] = kUp;
+            v.color[i] = color;
         }
+        w.commit_vertices(v, points.size());
         // The triangles turn counter-clockwise seen with z up the page; seen from above (+y)
         // that is clockwise, so the last two corners swap to face up.
+        std::uint32_t* out = w.room_indices(triangles_.size());
         for (std::size_t t = 0; t < triangles_.size(); t += 3) {
-            w.ordered_triangle(first + triangles_[t], first + triangles_[t + 2],
-                               first + triangles_[t + 1]);
+            *out++ = v.first + triangles_[t];
+            *out++ = v.first + triangles_[t + 2];
+            *out++ = v.first + triangles_[t + 1];
         }
+        w.commit_indices(out);
     }
 
     void ribbons(MeshLayer target, const Layer& layer, const Feature& f, const LineStyle& style,
                  double lift) {
-        MeshWriter w = writer(target);
+        TileMeshWriter& w = writer(target);
         const double half = style.width_m * scale_ / 2;
         for (const auto& part : layer.parts_of(f)) {
             line_.clear();
@@ -316,20 +248,21 @@ class Builder {
                 const glm::dvec2 q = local(p);
                 if (line_.empty() || glm::length(q - line_.back()) > 1e-9) line_.push_back(q);
             }
-            if (line_.size() >= 2) ribbon(w, half, lift * scale_, style.color);
+            if (line_.size() >= 2) ribbon(w, half, float(lift * scale_), style.color);
         }
     }
 
     // One strip along line_, mitred at the joints; a very sharp joint is cut at twice the width
     // instead of spiking out.
-    void ribbon(MeshWriter& w, double half, double y, Rgba color) {
+    void ribbon(TileMeshWriter& w, double half, float y, Rgba color) {
         auto left_normal = [](glm::dvec2 d) { return glm::normalize(glm::dvec2(-d.y, d.x)); };
-        std::uint32_t prev_left = 0, prev_right = 0;
-        for (std::size_t i = 0; i < line_.size(); ++i) {
+        const std::size_t n = line_.size();
+        const auto v = w.room_vertices(2 * n);
+        for (std::size_t i = 0; i < n; ++i) {
             glm::dvec2 offset;
             if (i == 0) {
                 offset = left_normal(line_[1] - line_[0]) * half;
-            } else if (i + 1 == line_.size()) {
+            } else if (i + 1 == n) {
                 offset = left_normal(line_[i] - line_[i - 1]) * half;
             } else {
                 const glm::dvec2 n1 = left_normal(line_[i] - line_[i - 1]);
@@ -342,44 +275,53 @@ class Builder {
             }
             const glm::dvec2 l = line_[i] + offset;
             const glm::dvec2 r = line_[i] - offset;
-            const auto left = w.vertex({l.x, y, l.y}, kUp, color);
-            const auto right = w.vertex({r.x, y, r.y}, kUp, color);
-            if (i > 0) w.quad(prev_left, prev_right, right, left);
-            prev_left = left;
-            prev_right = right;
+            v.position[2 * i] = {float(l.x), y, float(l.y)};
+            v.position[2 * i + 1] = {float(r.x), y, float(r.y)};
+        }
+        std::fill_n(v.normal, 2 * n, kUp);
+        std::fill_n(v.color, 2 * n, color);
+        w.commit_vertices(v, 2 * n);
+        for (std::uint32_t i = 1; i < n; ++i) {
+            const std::uint32_t prev_left = v.first + 2 * (i - 1), prev_right = prev_left + 1;
+            const std::uint32_t left = v.first + 2 * i, right = left + 1;
+            w.triangle(prev_left, prev_right, right);
+            w.triangle(prev_left, right, left);
         }
     }
 
-    static double number(const Layer& layer, const Feature& f, std::optional<std::uint32_t> key) {
-        const Value* v = property(layer, f, key);
+    static double number(const Value* v) {
         const auto n = v ? v->number() : std::nullopt;
         return n && std::isfinite(*n) ? *n : -1.0;
     }
 
-    void building(const Layer& layer, const Feature& f, const LayerKeys& keys) {
-        if (text(layer, f, keys.underground) == "true") return;
-        double height = number(layer, f, keys.height);
+    void building(const Layer& layer, const Feature& f, const FeatureProperties& props) {
+        const BuildingProperties b = props.building(f);
+        if (b.underground && b.underground->string_value() == "true") return;
+        double height = number(b.height);
         if (height < 0) {
-            const double levels = number(layer, f, keys.levels);
+            const double levels = number(b.levels);
             height =
                 levels > 0 ? levels * options_.storey_height_m : options_.default_building_height_m;
         }
-        const double base = std::clamp(number(layer, f, keys.min_height), 0.0, kMaxBuildingHeight);
+        const double base = std::clamp(number(b.min_height), 0.0, kMaxBuildingHeight);
         height = std::clamp(height, 0.0, kMaxBuildingHeight);
         if (height <= base) height = base + options_.storey_height_m;
-        const double top = height * scale_;
-        const double bottom = base * scale_;
+        const float top = float(height * scale_);
+        const float bottom = float(base * scale_);
         // Neighbouring buildings get different tones; the id (or the first corner) picks one.
         const auto& first = layer.points[layer.parts[f.parts_first].first];
         const BuildingColors colors = building_colors(
             f.id.value_or(std::uint64_t(std::uint32_t(first.x)) << 32 | std::uint32_t(first.y)));
-        MeshWriter w = writer(MeshLayer::Buildings);
-        collect_polygons(layer, f, rings_, starts_);
+        TileMeshWriter& w = writer(MeshLayer::Buildings);
+        collect_polygons(layer, f);
         for (std::size_t p = 0; p + 1 < starts_.size(); ++p) {
             const auto rings = polygon(p);
-            flat_polygon(w, rings, top, colors.roof);
+            to_local(rings);
+            flat_polygon(w, top, colors.roof);
+            std::size_t at = 0;
             for (std::size_t r = 0; r < rings.size(); ++r) {
-                walls(w, rings[r], r > 0, bottom, top, colors.wall);
+                walls(w, rings[r], at, r > 0, bottom, top, colors.wall);
+                at += rings[r].points.size();
             }
         }
     }
@@ -389,45 +331,63 @@ class Builder {
         return (a.x == b.x && (a.x == 0 || a.x == e)) || (a.y == b.y && (a.y == 0 || a.y == e));
     }
 
-    void walls(MeshWriter& w, std::span<const TilePoint> ring, bool hole, double bottom, double top,
-               Rgba color) {
+    // One quad per edge of the ring, whose local points start at points_[at]. Its four corners
+    // share the edge's normal, worked out once.
+    void walls(TileMeshWriter& w, const AreaRing& ring, std::size_t at, bool hole, float bottom,
+               float top, Rgba color) {
         // Walls face away from the building: out of an exterior ring, into a hole.
-        const bool counter_clockwise_on_map = ring_area2(ring) < 0;  // tile y runs south
+        const bool counter_clockwise_on_map = ring.area2 < 0;  // tile y runs south
         const bool normal_on_right = hole ? !counter_clockwise_on_map : counter_clockwise_on_map;
-        for (std::size_t i = 0; i < ring.size(); ++i) {
-            const TilePoint ta = ring[i];
-            const TilePoint tb = ring[i + 1 == ring.size() ? 0 : i + 1];
+        const std::span<const TilePoint> tile_points = ring.points;
+        const glm::dvec2* points = points_.data() + at;
+        const std::size_t n = tile_points.size();
+        const auto v = w.room_vertices(4 * n);
+        std::uint32_t* out = w.room_indices(6 * n);
+        std::size_t written = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t j = i + 1 == n ? 0 : i + 1;
             // A cut along the tile edge (from over-zoom clipping) is inside the building.
-            if (on_tile_edge(ta, tb)) continue;
-            const glm::dvec2 a = local(ta);
-            const glm::dvec2 b = local(tb);
+            if (on_tile_edge(tile_points[i], tile_points[j])) continue;
+            const glm::dvec2 a = points[i];
+            const glm::dvec2 b = points[j];
             const glm::dvec2 d = b - a;
             const double len = glm::length(d);
             if (len < 1e-9) continue;
-            glm::dvec2 n = glm::dvec2(d.y, -d.x) / len;  // right of a -> b
-            if (!normal_on_right) n = -n;
-            const glm::vec3 normal(float(n.x), 0.0f, float(n.y));
-            const auto a0 = w.vertex({a.x, bottom, a.y}, normal, color);
-            const auto b0 = w.vertex({b.x, bottom, b.y}, normal, color);
-            const auto b1 = w.vertex({b.x, top, b.y}, normal, color);
-            const auto a1 = w.vertex({a.x, top, a.y}, normal, color);
+            glm::dvec2 nrm = glm::dvec2(d.y, -d.x) / len;  // right of a -> b
+            if (!normal_on_right) nrm = -nrm;
+            const glm::vec3 normal(float(nrm.x), 0.0f, float(nrm.y));
+            const float ax = float(a.x), az = float(a.y), bx = float(b.x), bz = float(b.y);
+            glm::vec3* p = v.position + written;
+            p[0] = {ax, bottom, az};
+            p[1] = {bx, bottom, bz};
+            p[2] = {bx, top, bz};
+            p[3] = {ax, top, az};
+            glm::vec3* q = v.normal + written;
+            q[0] = q[1] = q[2] = q[3] = normal;
+            Rgba* c = v.color + written;
+            c[0] = c[1] = c[2] = c[3] = color;
             // Going a0 -> b0 -> b1 turns towards the left of a -> b.
+            const auto a0 = v.first + static_cast<std::uint32_t>(written);
+            const auto b0 = a0 + 1, b1 = a0 + 2, a1 = a0 + 3;
             if (normal_on_right) {
-                w.ordered_triangle(a0, b1, b0);
-                w.ordered_triangle(a0, a1, b1);
+                out[0] = a0, out[1] = b1, out[2] = b0, out[3] = a0, out[4] = a1, out[5] = b1;
             } else {
-                w.ordered_triangle(a0, b0, b1);
-                w.ordered_triangle(a0, b1, a1);
+                out[0] = a0, out[1] = b0, out[2] = b1, out[3] = a0, out[4] = b1, out[5] = a1;
             }
+            out += 6;
+            written += 4;
         }
+        w.commit_vertices(v, written);
+        w.commit_indices(out);
     }
 
-    void poi(const Layer& layer, const Feature& f, const LayerKeys& keys) {
-        std::string_view kind = text(layer, f, keys.maki);
-        if (kind.empty()) kind = text(layer, f, keys.cls);
-        if (kind.empty()) kind = text(layer, f, keys.type);
-        std::string_view name = text(layer, f, keys.name);
-        if (name.empty()) name = text(layer, f, keys.name_en);
+    void poi(const Layer& layer, const Feature& f, const FeatureProperties& props) {
+        const LayerKeys& keys = props.keys;
+        std::string_view kind = props.text(f, keys.maki);
+        if (kind.empty()) kind = props.text(f, keys.cls);
+        if (kind.empty()) kind = props.text(f, keys.type);
+        std::string_view name = props.text(f, keys.name);
+        if (name.empty()) name = props.text(f, keys.name_en);
         const auto e = static_cast<std::int32_t>(extent_);
         for (const auto& part : layer.parts_of(f)) {
             for (TilePoint p : layer.points_of(part)) {
@@ -446,18 +406,26 @@ class Builder {
     double extent_ = 4096.0;
     double inv_extent_ = 1.0 / 4096.0;
     TileMesh mesh_;
-    std::vector<Ring> rings_;  // scratch, reused between features
-    std::vector<std::size_t> starts_;
-    std::vector<glm::dvec2> points_;
-    std::vector<std::uint32_t> holes_;
-    std::vector<std::uint32_t> triangles_;
-    std::vector<glm::dvec2> line_;
+    BuildScratch& scratch_ = build_scratch();
+    std::array<TileMeshWriter, kMeshLayerCount> writers_{
+        TileMeshWriter(mesh_.layers[0], scratch_.stages[0]),
+        TileMeshWriter(mesh_.layers[1], scratch_.stages[1]),
+        TileMeshWriter(mesh_.layers[2], scratch_.stages[2]),
+        TileMeshWriter(mesh_.layers[3], scratch_.stages[3]),
+        TileMeshWriter(mesh_.layers[4], scratch_.stages[4])};
+    std::vector<AreaRing>& rings_ = scratch_.rings;
+    std::vector<std::size_t>& starts_ = scratch_.starts;
+    ScratchArray<glm::dvec2>& points_ = scratch_.points;
+    std::vector<std::uint32_t>& holes_ = scratch_.holes;
+    std::vector<std::uint32_t>& triangles_ = scratch_.triangles;
+    std::vector<glm::dvec2>& line_ = scratch_.line;
 };
 
 }  // namespace
 
 TileMesh build_tile_mesh(const VectorTile& tile, const TileId& id,
                          const WorldProjection& projection, const TileBuildOptions& options) {
+    keep_freed_tile_memory();
     Builder b(id, projection, options);
     b.reserve(tile);
     b.ground();
