@@ -17,7 +17,9 @@ fi
 events=$(mktemp --suffix=.jsonl)
 trap 'rm -f "$events"' EXIT
 status=0
-"$bin" --headless --events "$events" "$@" || status=$?
+log="${TMPDIR:-/tmp}/dinoroam-demo.log"
+echo "Playing the demo (its log goes to $log) ..."
+"$bin" --headless --events "$events" "$@" 2>"$log" || status=$?
 
 python3 - "$events" "$status" <<'PY'
 import json, sys
