@@ -250,6 +250,9 @@ engine::Result<Settings> apply_settings_json(std::string_view json_text, Setting
     } catch (const json::parse_error& error) {
         return engine::make_error("settings from " + std::string(origin) + ": not valid JSON (" +
                                   position_of(json_text, error.byte) + ")");
+    } catch (const json::exception&) {  // e.g. a number too large for a double
+        return engine::make_error("settings from " + std::string(origin) +
+                                  ": not valid JSON (a number out of range)");
     }
     if (!object.is_object()) {
         return engine::make_error("settings from " + std::string(origin) +

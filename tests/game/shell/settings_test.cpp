@@ -173,6 +173,7 @@ TEST_F(SettingsTest, EachBadValueStopsTheStartNamingTheKeyButNotTheValue) {
         {R"({"test_ads": []})", "\"test_ads\""},
         {R"(["tile_source"])", "expected one JSON object"},
         {"{\"banner_ad_unit_id\": \"SECRET-7f3a\n", "not valid JSON (line 2, column 1)"},
+        {R"({"test_ads": {"latency_s": 1e999}})", "not valid JSON (a number out of range)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
