@@ -101,10 +101,10 @@ struct LayerDecoder {
         if (first_problem.empty()) first_problem = where + ": " + what;
     }
 
-    // Appends one feature; on a failure it throws with the scratch arrays partly written, for
-    // the caller to cut back.
+    // Appends one feature, built in place at the end of the layer; on a failure it throws with
+    // the feature and the scratch arrays partly written, for the caller to cut back.
     void read_feature(std::string_view bytes, Layer& layer) {
-        Feature f;
+        Feature& f = layer.features.emplace_back();
         f.tags_first = static_cast<std::uint32_t>(scratch.tags.size());
         f.parts_first = static_cast<std::uint32_t>(scratch.parts.size());
         bool has_type = false;
@@ -159,7 +159,6 @@ struct LayerDecoder {
         if (!has_geometry) mvt_fail("feature has no geometry");
         read_geometry(geometry, f.type, mode, scratch.points, scratch.parts);
         f.parts_count = static_cast<std::uint32_t>(scratch.parts.size() - f.parts_first);
-        layer.features.push_back(f);
     }
 
     Layer read_layer(std::string_view bytes) {
@@ -216,6 +215,7 @@ struct LayerDecoder {
         scratch.points.clear();
         layer.features.reserve(features.size());
         for (std::size_t i = 0; i < features.size(); ++i) {
+            const auto features_before = layer.features.size();
             const auto tags = scratch.tags.size();
             const auto parts = scratch.parts.size();
             const auto points = scratch.points.size();
@@ -224,6 +224,7 @@ struct LayerDecoder {
             } catch (const std::exception& e) {
                 const std::string where = "layer '" + layer.name + "' feature " + std::to_string(i);
                 if (mode == DecodeMode::Strict) mvt_fail(where + ": " + e.what());
+                layer.features.resize(features_before);
                 scratch.tags.truncate(tags);
                 scratch.parts.truncate(parts);
                 scratch.points.truncate(points);

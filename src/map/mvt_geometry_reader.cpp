@@ -14,6 +14,20 @@ namespace {
 
 enum : std::uint32_t { kMoveTo = 1, kLineTo = 2, kClosePath = 7 };
 
+// Twice the area of the ring formed by the points from `first` to the end, closed: positive
+// for an exterior ring. Summed edge by edge from the first point round to it again, in doubles.
+double closed_ring_area2(const ScratchArray<TilePoint>& points, std::size_t first) {
+    const TilePoint* ring = points.data() + first;
+    const std::size_t n = points.size() - first;
+    double sum = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const TilePoint a = ring[i];
+        const TilePoint b = ring[i + 1 == n ? 0 : i + 1];
+        sum += double(a.x) * b.y - double(b.x) * a.y;
+    }
+    return sum;
+}
+
 class GeometryReader {
   public:
     GeometryReader(std::string_view bytes, GeomType type, DecodeMode mode,
@@ -89,19 +103,6 @@ class GeometryReader {
         return out;
     }
 
-    // Twice the area of the closed ring [first, end) of the points, exactly: positive for an
-    // exterior ring. Products of 32-bit coordinates fit 64 bits; their sums need more.
-    __int128 ring_area2(std::size_t first) const {
-        const TilePoint* ring = points_.data() + first;
-        const std::size_t n = points_.size() - first;
-        __int128 sum = 0;
-        for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
-            sum += std::int64_t{ring[j].x} * ring[i].y;
-            sum -= std::int64_t{ring[i].x} * ring[j].y;
-        }
-        return sum;
-    }
-
     void start_part() {
         parts_.push_back({static_cast<std::uint32_t>(points_.size()), 0, false});
         open_ = true;
@@ -154,7 +155,7 @@ class GeometryReader {
         open_ = false;
         // Strict decoding checks that a polygon starts with an exterior ring.
         if (strict_ && type_ == GeomType::Polygon && parts_.size() == parts_before_ + 1) {
-            first_ring_exterior_ = ring_area2(parts_.back().first) > 0;
+            first_ring_exterior_ = closed_ring_area2(points_, parts_.back().first) > 0;
         }
     }
 
@@ -190,10 +191,152 @@ class GeometryReader {
     bool first_ring_exterior_ = false;
 };
 
+// The shapes nearly every feature has, read in one go: a point feature's single MoveTo, a
+// line's MoveTo and LineTo runs, a polygon's rings of MoveTo, one LineTo and ClosePath.
+// Anything else (and anything broken) makes it give up with nothing written, and the general
+// reader above takes the feature, with its checks and its error messages.
+class CommonShapeReader {
+  public:
+    CommonShapeReader(std::string_view bytes, GeomType type, DecodeMode mode,
+                      ScratchArray<TilePoint>& points, ScratchArray<GeometryPart>& parts)
+        : p_(bytes.data()),
+          end_(bytes.data() + bytes.size()),
+          type_(type),
+          strict_(mode == DecodeMode::Strict),
+          points_(points),
+          parts_(parts),
+          points_before_(points.size()),
+          parts_before_(parts.size()) {}
+
+    bool read() {
+        bool done = false;
+        try {
+            switch (type_) {
+                case GeomType::Point:
+                    done = point();
+                    break;
+                case GeomType::LineString:
+                    done = line();
+                    break;
+                case GeomType::Polygon:
+                    done = polygon();
+                    break;
+                case GeomType::Unknown:
+                    break;
+            }
+        } catch (const protozero::exception&) {
+            done = false;  // a varint cut off: the general reader says so
+        }
+        if (!done) {
+            points_.truncate(points_before_);
+            parts_.truncate(parts_before_);
+        }
+        return done;
+    }
+
+  private:
+    static constexpr char kMoveToOne = (1 << 3) | 1;
+    static constexpr char kClosePath = (1 << 3) | 7;
+
+    // Reads a command of `id` with a count that the bytes left can honour; 0 if it is not one.
+    std::uint32_t command(std::uint32_t id) {
+        const std::uint64_t c = read_varint(p_, end_);
+        const auto count = static_cast<std::uint32_t>(c >> 3);
+        if ((c & 7) != id || c > 0xFFFFFFFFu || count == 0) return 0;
+        return count <= static_cast<std::size_t>(end_ - p_) / 2 ? count : 0;
+    }
+
+    // Appends `count` points; zero moves are kept or (`kDropZero`) dropped. False when a zero
+    // move has to be refused, which the general reader words.
+    template <bool kDropZero>
+    bool points(std::uint32_t count) {
+        const char* p = p_;
+        const char* const end = end_;
+        std::uint32_t x = x_;
+        std::uint32_t y = y_;
+        TilePoint* out = points_.room(count);
+        for (std::uint32_t left = count; left != 0; --left) {
+            const std::uint32_t zx = read_varint32(p, end);
+            const std::uint32_t zy = read_varint32(p, end);
+            if (kDropZero && (zx | zy) == 0) {
+                if (strict_) return false;
+                continue;
+            }
+            x += static_cast<std::uint32_t>(protozero::decode_zigzag32(zx));
+            y += static_cast<std::uint32_t>(protozero::decode_zigzag32(zy));
+            *out++ = TilePoint{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+        }
+        points_.commit(out);
+        p_ = p;
+        x_ = x;
+        y_ = y;
+        return true;
+    }
+
+    bool point() {
+        const std::uint32_t count = command(1);
+        if (count == 0) return false;
+        const auto first = static_cast<std::uint32_t>(points_.size());
+        if (!points<false>(count) || p_ != end_) return false;
+        parts_.push_back({first, count, false});
+        return true;
+    }
+
+    // MoveTo one point, then LineTo; the part's first point and its count so far.
+    bool start_run(std::uint32_t& first) {
+        if (p_ == end_ || *p_ != kMoveToOne) return false;
+        ++p_;
+        first = static_cast<std::uint32_t>(points_.size());
+        if (end_ - p_ < 2 || !points<false>(1)) return false;
+        const std::uint32_t count = command(2);
+        return count != 0 && points<true>(count);
+    }
+
+    bool line() {
+        while (p_ != end_) {
+            std::uint32_t first = 0;
+            if (!start_run(first)) return false;
+            const auto count = static_cast<std::uint32_t>(points_.size() - first);
+            if (count < 2) return false;
+            parts_.push_back({first, count, false});
+        }
+        return parts_.size() > parts_before_;
+    }
+
+    bool polygon() {
+        while (p_ != end_) {
+            std::uint32_t first = 0;
+            if (!start_run(first) || p_ == end_ || *p_ != kClosePath) return false;
+            ++p_;
+            const auto count = static_cast<std::uint32_t>(points_.size() - first);
+            if (count < 3) return false;
+            // Strict decoding wants the first ring to be an exterior ring.
+            if (strict_ && parts_.size() == parts_before_ &&
+                closed_ring_area2(points_, first) <= 0) {
+                return false;
+            }
+            parts_.push_back({first, count, true});
+        }
+        return parts_.size() > parts_before_;
+    }
+
+    const char* p_;
+    const char* end_;
+    GeomType type_;
+    bool strict_;
+    ScratchArray<TilePoint>& points_;
+    ScratchArray<GeometryPart>& parts_;
+    std::size_t points_before_;
+    std::size_t parts_before_;
+    std::uint32_t x_ = 0;
+    std::uint32_t y_ = 0;
+};
+
 }  // namespace
 
 void read_geometry(std::string_view bytes, GeomType type, DecodeMode mode,
                    ScratchArray<TilePoint>& points, ScratchArray<GeometryPart>& parts) {
+    if (CommonShapeReader(bytes, type, mode, points, parts).read()) return;
     GeometryReader(bytes, type, mode, points, parts).read();
 }
 

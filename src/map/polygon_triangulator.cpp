@@ -38,13 +38,14 @@ int sign(double v) {
     return (v > 0) - (v < 0);
 }
 
-// Inside or on the edge of triangle a, b, c, whichever way it winds.
-bool in_triangle(double ax, double ay, double bx, double by, double cx, double cy, double px,
-                 double py) {
+// Inside or on the edge of triangle a, b, c, whichever way it winds. The signs are combined
+// without branches: which way they fall is as good as random, and mispredictions cost more.
+inline bool in_triangle(double ax, double ay, double bx, double by, double cx, double cy, double px,
+                        double py) {
     const double d1 = cross(ax, ay, bx, by, px, py);
     const double d2 = cross(bx, by, cx, cy, px, py);
     const double d3 = cross(cx, cy, ax, ay, px, py);
-    return (d1 >= 0 && d2 >= 0 && d3 >= 0) || (d1 <= 0 && d2 <= 0 && d3 <= 0);
+    return ((d1 >= 0) & (d2 >= 0) & (d3 >= 0)) | ((d1 <= 0) & (d2 <= 0) & (d3 <= 0));
 }
 
 bool on_segment(const Node& p, const Node& q, const Node& r) {  // q on p-r, given collinear
@@ -589,14 +590,14 @@ bool clip_small_ring(std::span<const glm::dvec2> points, std::vector<std::uint32
     for (std::size_t k = 0; k < m; ++k) mark(static_cast<int>(k));
 
     auto is_ear = [&](int b) {
+        if (blocking & (std::uint64_t{1} << b)) return false;  // its own corner turns clockwise
         const int a = prev[b];
         const int c = next[b];
-        if (turn(a, b, c) <= 0) return false;
         std::uint64_t others = blocking & ~((std::uint64_t{1} << a) | (std::uint64_t{1} << b) |
                                             (std::uint64_t{1} << c));
         for (; others != 0; others &= others - 1) {
             const int q = std::countr_zero(others);
-            if (p[q] != p[a] && p[q] != p[c] &&
+            if ((p[q] != p[a]) & (p[q] != p[c]) &
                 in_triangle(p[a].x, p[a].y, p[b].x, p[b].y, p[c].x, p[c].y, p[q].x, p[q].y)) {
                 return false;
             }

@@ -42,6 +42,7 @@ struct BuildScratch {
     std::vector<std::uint32_t> holes;
     std::vector<std::uint32_t> triangles;
     std::vector<glm::dvec2> line;
+    std::vector<double> numbers;
 };
 
 BuildScratch& build_scratch() {
@@ -128,7 +129,7 @@ class Builder {
         extent_ = static_cast<double>(layer.extent);
         inv_extent_ = 1.0 / extent_;
         const std::string_view name = layer.name;
-        const FeatureProperties props(layer);
+        FeatureProperties props(layer, scratch_.numbers);
         for (const Feature& f : layer.features) {
             switch (kinds.of(f.type)) {
                 case Kind::Water:
@@ -289,21 +290,16 @@ class Builder {
         }
     }
 
-    static double number(const Value* v) {
-        const auto n = v ? v->number() : std::nullopt;
-        return n && std::isfinite(*n) ? *n : -1.0;
-    }
-
-    void building(const Layer& layer, const Feature& f, const FeatureProperties& props) {
+    void building(const Layer& layer, const Feature& f, FeatureProperties& props) {
         const BuildingProperties b = props.building(f);
         if (b.underground && b.underground->string_value() == "true") return;
-        double height = number(b.height);
+        double height = props.number(b.height);
         if (height < 0) {
-            const double levels = number(b.levels);
+            const double levels = props.number(b.levels);
             height =
                 levels > 0 ? levels * options_.storey_height_m : options_.default_building_height_m;
         }
-        const double base = std::clamp(number(b.min_height), 0.0, kMaxBuildingHeight);
+        const double base = std::clamp(props.number(b.min_height), 0.0, kMaxBuildingHeight);
         height = std::clamp(height, 0.0, kMaxBuildingHeight);
         if (height <= base) height = base + options_.storey_height_m;
         const float top = float(height * scale_);
@@ -353,8 +349,8 @@ class Builder {
             const glm::dvec2 d = b - a;
             const double len = glm::length(d);
             if (len < 1e-9) continue;
-            glm::dvec2 nrm = glm::dvec2(d.y, -d.x) / len;  // right of a -> b
-            if (!normal_on_right) nrm = -nrm;
+            const double outward = (normal_on_right ? 1.0 : -1.0) / len;
+            const glm::dvec2 nrm(d.y * outward, -d.x * outward);  // right of a -> b, or left
             const glm::vec3 normal(float(nrm.x), 0.0f, float(nrm.y));
             const float ax = float(a.x), az = float(a.y), bx = float(b.x), bz = float(b.y);
             glm::vec3* p = v.position + written;

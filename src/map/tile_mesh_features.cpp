@@ -1,5 +1,7 @@
 #include "map/tile_mesh_features.h"
 
+#include <cmath>
+#include <limits>
 #include <utility>
 
 namespace map {
@@ -75,6 +77,21 @@ LayerKeys::LayerKeys(const Layer& layer) {
             if (k == key) *slot = i;
         }
     }
+}
+
+FeatureProperties::FeatureProperties(const Layer& layer, std::vector<double>& numbers)
+    : keys(layer), layer_(layer), numbers_(numbers) {
+    numbers_.assign(layer.values.size(), std::numeric_limits<double>::quiet_NaN());
+}
+
+double FeatureProperties::number(const Value* v) {
+    if (!v) return -1.0;
+    double& n = numbers_[static_cast<std::size_t>(v - layer_.values.data())];
+    if (std::isnan(n)) {
+        const auto parsed = v->number();
+        n = parsed && std::isfinite(*parsed) ? *parsed : -1.0;
+    }
+    return n;
 }
 
 const Value* FeatureProperties::property(const Feature& f, std::uint32_t key) const {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "map/tile_mesh.h"
 #include "map/vector_tile.h"
@@ -52,16 +53,21 @@ struct BuildingProperties {
 
 class FeatureProperties {
   public:
-    explicit FeatureProperties(const Layer& layer) : keys(layer), layer_(layer) {}
+    // `numbers` is working memory for the layer's values read as numbers, each parsed once.
+    FeatureProperties(const Layer& layer, std::vector<double>& numbers);
 
     const LayerKeys keys;
 
     const Value* property(const Feature& f, std::uint32_t key) const;  // the first with that key
     std::string_view text(const Feature& f, std::uint32_t key) const;  // empty unless a string
     BuildingProperties building(const Feature& f) const;               // in one pass
+    // A value of this layer as a number (numeric, or text holding one); -1 when `v` is null or
+    // not a finite number.
+    double number(const Value* v);
 
   private:
     const Layer& layer_;
+    std::vector<double>& numbers_;  // NaN: not parsed yet
 };
 
 // Twice the signed area of a ring in tile coordinates: positive for exterior rings.

@@ -24,7 +24,7 @@ namespace map {
 template <typename T>
 class VectorAppender {
   public:
-    static constexpr std::size_t kStaged = 2048;
+    static constexpr std::size_t kStaged = 1024;
 
     VectorAppender(std::vector<T>& out, std::vector<T>& stage) : out_(out), stage_(stage) {
         if (stage_.size() < kStaged) stage_.resize(kStaged);
