@@ -28,12 +28,49 @@ double closed_ring_area2(const ScratchArray<TilePoint>& points, std::size_t firs
     return sum;
 }
 
+// Where a geometry's commands are read and the position its pen has moved to.
+struct Pen {
+    const char* p;
+    const char* end;
+    std::uint32_t x = 0;
+    std::uint32_t y = 0;
+
+    // Reads `count` coordinate pairs into `out` and returns the end of what it wrote. Zero
+    // moves are kept when `kKeepZero` (points of a multi-point may repeat); otherwise they are
+    // dropped, or, when `refuse_zero`, they stop the reading and it returns null. Cursor and
+    // position live in locals: stores into the point array could otherwise alias them and
+    // force a reload per point. A pair cut off by the end of the data throws.
+    template <bool kKeepZero>
+    [[gnu::always_inline]] TilePoint* read(std::uint32_t count, TilePoint* out, bool refuse_zero) {
+        const char* at = p;
+        const char* const stop = end;
+        std::uint32_t px = x;
+        std::uint32_t py = y;
+        for (std::uint32_t left = count; left != 0; --left) {
+            const std::uint32_t zx = read_varint32(at, stop);
+            const std::uint32_t zy = read_varint32(at, stop);
+            if (!kKeepZero && (zx | zy) == 0) {
+                // A repeated point adds nothing to a line or ring; the format forbids it.
+                if (refuse_zero) return nullptr;
+                continue;
+            }
+            // Coordinates wrap like 32-bit integers; overflowing tiles exist in the wild.
+            px += static_cast<std::uint32_t>(protozero::decode_zigzag32(zx));
+            py += static_cast<std::uint32_t>(protozero::decode_zigzag32(zy));
+            *out++ = TilePoint{static_cast<std::int32_t>(px), static_cast<std::int32_t>(py)};
+        }
+        p = at;
+        x = px;
+        y = py;
+        return out;
+    }
+};
+
 class GeometryReader {
   public:
     GeometryReader(std::string_view bytes, GeomType type, DecodeMode mode,
                    ScratchArray<TilePoint>& points, ScratchArray<GeometryPart>& parts)
-        : p_(bytes.data()),
-          end_(bytes.data() + bytes.size()),
+        : pen_{bytes.data(), bytes.data() + bytes.size()},
           type_(type),
           strict_(mode == DecodeMode::Strict),
           points_(points),
@@ -41,8 +78,8 @@ class GeometryReader {
           parts_before_(parts.size()) {}
 
     void read() {
-        while (p_ < end_) {
-            const std::uint64_t command = read_varint(p_, end_);
+        while (pen_.p < pen_.end) {
+            const std::uint64_t command = read_varint(pen_.p, pen_.end);
             if (command > 0xFFFFFFFFu) mvt_fail("geometry command does not fit 32 bits");
             const auto id = static_cast<std::uint32_t>(command & 0x7u);
             const auto count = static_cast<std::uint32_t>(command >> 3);
@@ -69,37 +106,15 @@ class GeometryReader {
     // cannot be honest; refusing it also keeps a forged count from sizing anything.
     void check_count(std::uint32_t count, const char* command) const {
         if (count == 0) mvt_fail(std::string(command) + " with a count of zero");
-        if (count > static_cast<std::size_t>(end_ - p_) / 2) {
+        if (count > static_cast<std::size_t>(pen_.end - pen_.p) / 2) {
             mvt_fail(std::string(command) + " count too large for the geometry data left");
         }
     }
 
-    // Reads `count` coordinate pairs into `out`. Zero moves are kept when `kKeepZero` (points
-    // of a multi-point may repeat), refused when strict and dropped otherwise. Cursor and
-    // position live in locals: stores into the point array could otherwise alias them and
-    // force a reload per point. A pair cut off by the end of the data throws.
     template <bool kKeepZero>
     TilePoint* read_points(std::uint32_t count, TilePoint* out) {
-        const char* p = p_;
-        const char* const end = end_;
-        std::uint32_t x = x_;
-        std::uint32_t y = y_;
-        for (std::uint32_t left = count; left != 0; --left) {
-            const std::uint32_t zx = read_varint32(p, end);
-            const std::uint32_t zy = read_varint32(p, end);
-            if (!kKeepZero && (zx | zy) == 0) {
-                // A repeated point adds nothing to a line or ring; the format forbids it.
-                if (strict_) mvt_fail("LineTo with a zero displacement");
-                continue;
-            }
-            // Coordinates wrap like 32-bit integers; overflowing tiles exist in the wild.
-            x += static_cast<std::uint32_t>(protozero::decode_zigzag32(zx));
-            y += static_cast<std::uint32_t>(protozero::decode_zigzag32(zy));
-            *out++ = TilePoint{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
-        }
-        p_ = p;
-        x_ = x;
-        y_ = y;
+        out = pen_.read<kKeepZero>(count, out, strict_);
+        if (!out) mvt_fail("LineTo with a zero displacement");
         return out;
     }
 
@@ -178,15 +193,12 @@ class GeometryReader {
         }
     }
 
-    const char* p_;
-    const char* end_;
+    Pen pen_;
     GeomType type_;
     bool strict_;
     ScratchArray<TilePoint>& points_;
     ScratchArray<GeometryPart>& parts_;
     std::size_t parts_before_;
-    std::uint32_t x_ = 0;
-    std::uint32_t y_ = 0;
     bool open_ = false;
     bool first_ring_exterior_ = false;
 };
@@ -199,8 +211,7 @@ class CommonShapeReader {
   public:
     CommonShapeReader(std::string_view bytes, GeomType type, DecodeMode mode,
                       ScratchArray<TilePoint>& points, ScratchArray<GeometryPart>& parts)
-        : p_(bytes.data()),
-          end_(bytes.data() + bytes.size()),
+        : pen_{bytes.data(), bytes.data() + bytes.size()},
           type_(type),
           strict_(mode == DecodeMode::Strict),
           points_(points),
@@ -240,36 +251,19 @@ class CommonShapeReader {
 
     // Reads a command of `id` with a count that the bytes left can honour; 0 if it is not one.
     std::uint32_t command(std::uint32_t id) {
-        const std::uint64_t c = read_varint(p_, end_);
+        const std::uint64_t c = read_varint(pen_.p, pen_.end);
         const auto count = static_cast<std::uint32_t>(c >> 3);
         if ((c & 7) != id || c > 0xFFFFFFFFu || count == 0) return 0;
-        return count <= static_cast<std::size_t>(end_ - p_) / 2 ? count : 0;
+        return count <= static_cast<std::size_t>(pen_.end - pen_.p) / 2 ? count : 0;
     }
 
     // Appends `count` points; zero moves are kept or (`kDropZero`) dropped. False when a zero
     // move has to be refused, which the general reader words.
     template <bool kDropZero>
     bool points(std::uint32_t count) {
-        const char* p = p_;
-        const char* const end = end_;
-        std::uint32_t x = x_;
-        std::uint32_t y = y_;
-        TilePoint* out = points_.room(count);
-        for (std::uint32_t left = count; left != 0; --left) {
-            const std::uint32_t zx = read_varint32(p, end);
-            const std::uint32_t zy = read_varint32(p, end);
-            if (kDropZero && (zx | zy) == 0) {
-                if (strict_) return false;
-                continue;
-            }
-            x += static_cast<std::uint32_t>(protozero::decode_zigzag32(zx));
-            y += static_cast<std::uint32_t>(protozero::decode_zigzag32(zy));
-            *out++ = TilePoint{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
-        }
+        TilePoint* out = pen_.read<!kDropZero>(count, points_.room(count), strict_);
+        if (!out) return false;
         points_.commit(out);
-        p_ = p;
-        x_ = x;
-        y_ = y;
         return true;
     }
 
@@ -277,23 +271,23 @@ class CommonShapeReader {
         const std::uint32_t count = command(1);
         if (count == 0) return false;
         const auto first = static_cast<std::uint32_t>(points_.size());
-        if (!points<false>(count) || p_ != end_) return false;
+        if (!points<false>(count) || pen_.p != pen_.end) return false;
         parts_.push_back({first, count, false});
         return true;
     }
 
     // MoveTo one point, then LineTo; the part's first point and its count so far.
     bool start_run(std::uint32_t& first) {
-        if (p_ == end_ || *p_ != kMoveToOne) return false;
-        ++p_;
+        if (pen_.p == pen_.end || *pen_.p != kMoveToOne) return false;
+        ++pen_.p;
         first = static_cast<std::uint32_t>(points_.size());
-        if (end_ - p_ < 2 || !points<false>(1)) return false;
+        if (pen_.end - pen_.p < 2 || !points<false>(1)) return false;
         const std::uint32_t count = command(2);
         return count != 0 && points<true>(count);
     }
 
     bool line() {
-        while (p_ != end_) {
+        while (pen_.p != pen_.end) {
             std::uint32_t first = 0;
             if (!start_run(first)) return false;
             const auto count = static_cast<std::uint32_t>(points_.size() - first);
@@ -304,10 +298,10 @@ class CommonShapeReader {
     }
 
     bool polygon() {
-        while (p_ != end_) {
+        while (pen_.p != pen_.end) {
             std::uint32_t first = 0;
-            if (!start_run(first) || p_ == end_ || *p_ != kClosePath) return false;
-            ++p_;
+            if (!start_run(first) || pen_.p == pen_.end || *pen_.p != kClosePath) return false;
+            ++pen_.p;
             const auto count = static_cast<std::uint32_t>(points_.size() - first);
             if (count < 3) return false;
             // Strict decoding wants the first ring to be an exterior ring.
@@ -320,16 +314,13 @@ class CommonShapeReader {
         return parts_.size() > parts_before_;
     }
 
-    const char* p_;
-    const char* end_;
+    Pen pen_;
     GeomType type_;
     bool strict_;
     ScratchArray<TilePoint>& points_;
     ScratchArray<GeometryPart>& parts_;
     std::size_t points_before_;
     std::size_t parts_before_;
-    std::uint32_t x_ = 0;
-    std::uint32_t y_ = 0;
 };
 
 }  // namespace
