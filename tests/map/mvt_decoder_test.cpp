@@ -2,7 +2,9 @@
 // gzip, lenient recovery and robustness against damaged bytes.
 #include <gtest/gtest.h>
 
+#include <protozero/buffer_string.hpp>
 #include <protozero/pbf_writer.hpp>
+#include <protozero/varint.hpp>
 
 #include "engine/log.h"
 #include "map/gzip.h"
@@ -147,6 +149,128 @@ TEST_F(MvtDecoder, LenientModeSkipsABrokenFeatureAndSaysSoOnce) {
     EXPECT_EQ(road.points.size(), 4u) << "the broken feature's points must be rolled back";
     EXPECT_EQ(road.parts_of(road.features[1])[0].first, 2u);
     EXPECT_EQ(engine::Log::count("tile 1-2-3: skipped 0 broken layers and 1 broken features"), 1u);
+}
+
+// One layer of one feature whose geometry is the given command integers, as varints; `cut`
+// drops that many bytes from the end of the geometry.
+std::string tile_with_geometry(GeomType type, const std::vector<std::uint32_t>& commands,
+                               std::size_t cut = 0) {
+    std::string geometry;
+    for (std::uint32_t c : commands) protozero::add_varint_to_buffer(&geometry, c);
+    geometry.resize(geometry.size() - cut);
+    std::string out;
+    protozero::pbf_writer tile(out);
+    protozero::pbf_writer layer(tile, 3);
+    layer.add_uint32(15, 2);
+    layer.add_string(1, "shapes");
+    {
+        protozero::pbf_writer f(layer, 2);
+        f.add_enum(3, static_cast<int>(type));
+        f.add_string(4, geometry);
+    }
+    return out;
+}
+
+constexpr std::uint32_t move_to(std::uint32_t n) {
+    return n << 3 | 1;
+}
+constexpr std::uint32_t line_to(std::uint32_t n) {
+    return n << 3 | 2;
+}
+constexpr std::uint32_t kClose = 1 << 3 | 7;
+constexpr std::uint32_t zz(std::int32_t v) {
+    return protozero::encode_zigzag32(v);
+}
+
+TEST_F(MvtDecoder, GeometryCommandsDecodeByTheFormatWhateverTheirShape) {
+    using Parts = std::vector<std::vector<TilePoint>>;
+    const Parts square{{{0, 0}, {10, 0}, {10, 10}, {0, 10}}};
+    struct Case {
+        const char* name;
+        GeomType type;
+        std::vector<std::uint32_t> commands;
+        std::size_t cut;
+        bool strict_ok;
+        Parts lenient;  // what the lenient decode keeps; empty: the feature is dropped
+    };
+    const std::vector<Case> cases = {
+        {"a ring of one LineTo",
+         GeomType::Polygon,
+         {move_to(1), 0, 0, line_to(3), zz(10), 0, 0, zz(10), zz(-10), 0, kClose},
+         0,
+         true,
+         square},
+        {"a ring drawn with two LineTo",
+         GeomType::Polygon,
+         {move_to(1), 0, 0, line_to(1), zz(10), 0, line_to(2), 0, zz(10), zz(-10), 0, kClose},
+         0,
+         true,
+         square},
+        {"a zero move in a ring",
+         GeomType::Polygon,
+         {move_to(1), 0, 0, line_to(4), zz(10), 0, 0, 0, 0, zz(10), zz(-10), 0, kClose},
+         0,
+         false,
+         square},
+        {"a first ring wound the other way",
+         GeomType::Polygon,
+         {move_to(1), 0, 0, line_to(3), 0, zz(10), zz(10), 0, 0, zz(-10), kClose},
+         0,
+         false,
+         {{{0, 0}, {0, 10}, {10, 10}, {10, 0}}}},
+        {"a ring of two points",
+         GeomType::Polygon,
+         {move_to(1), 0, 0, line_to(1), zz(10), 0, kClose},
+         0,
+         false,
+         {}},
+        {"a ring cut inside a varint",
+         GeomType::Polygon,
+         {move_to(1), 0, 0, line_to(3), zz(10), 0, 0, zz(10), zz(-10), 300, kClose},
+         2,
+         false,
+         {}},
+        {"a line of two runs",
+         GeomType::LineString,
+         {move_to(1), 0, 0, line_to(1), zz(5), zz(5), move_to(1), 0, zz(-5), line_to(1), zz(-5), 0},
+         0,
+         true,
+         {{{0, 0}, {5, 5}}, {{5, 0}, {0, 0}}}},
+        {"a line that closes",
+         GeomType::LineString,
+         {move_to(1), 0, 0, line_to(2), zz(5), 0, 0, zz(5), kClose},
+         0,
+         false,
+         {}},
+        {"points that repeat a position",
+         GeomType::Point,
+         {move_to(2), zz(3), zz(3), 0, 0},
+         0,
+         true,
+         {{{3, 3}, {3, 3}}}},
+        {"points in two MoveTo",
+         GeomType::Point,
+         {move_to(1), zz(1), zz(1), move_to(1), 0, zz(1)},
+         0,
+         false,
+         {{{1, 1}}, {{1, 2}}}},
+    };
+    for (const Case& c : cases) {
+        const std::string bytes = tile_with_geometry(c.type, c.commands, c.cut);
+        EXPECT_EQ(decode_tile(bytes, DecodeMode::Strict).ok(), c.strict_ok) << c.name;
+        auto tile = decode_tile(bytes, DecodeMode::Lenient);
+        ASSERT_TRUE(tile.ok()) << c.name;
+        const Layer& layer = tile->layers.at(0);
+        Parts got;
+        for (const Feature& f : layer.features) {
+            for (const GeometryPart& part : layer.parts_of(f)) {
+                EXPECT_EQ(part.closed, c.type == GeomType::Polygon) << c.name;
+                const auto points = layer.points_of(part);
+                got.emplace_back(points.begin(), points.end());
+            }
+        }
+        EXPECT_EQ(got, c.lenient) << c.name;
+    }
 }
 
 TEST_F(MvtDecoder, DamagedBytesNeverCrashEitherMode) {

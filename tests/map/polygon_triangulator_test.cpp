@@ -36,6 +36,30 @@ Shape with_holes(const char* name, std::vector<glm::dvec2> outer,
     return s;
 }
 
+double shoelace(const std::vector<glm::dvec2>& ring) {
+    double sum = 0;
+    for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+        sum += (ring[j].x * ring[i].y - ring[i].x * ring[j].y) / 2;
+    }
+    return std::abs(sum);
+}
+
+// A comb of `teeth` teeth standing on a bar: a ring of 4 * teeth points, a quarter of its
+// corners reflex.
+std::vector<glm::dvec2> comb(int teeth) {
+    const double width = teeth * 10.0 - 5;
+    std::vector<glm::dvec2> r{{0, 0}, {width, 0}};
+    for (int t = teeth - 1; t >= 0; --t) {
+        r.push_back({t * 10.0 + 5, 30});
+        r.push_back({t * 10.0, 30});
+        if (t > 0) {
+            r.push_back({t * 10.0, 10});
+            r.push_back({t * 10.0 - 5, 10});
+        }
+    }
+    return r;
+}
+
 std::vector<Shape> shapes() {
     std::vector<Shape> out;
     out.push_back({"square", box(0, 0, 10, 10), {}, 100});
@@ -52,6 +76,14 @@ std::vector<Shape> shapes() {
                    {{0, 0}, {5, 0}, {5, 0}, {10, 0}, {10, 10}, {10, 10}, {0, 10}, {0, 5}},
                    {},
                    100});
+    out.push_back({"L shape closed by repeating its first point",
+                   {{0, 0}, {10, 0}, {10, 5}, {5, 5}, {5, 10}, {0, 10}, {0, 0}},
+                   {},
+                   75});
+    // Rings of up to 64 points and longer ones are cut by different code; both must cover.
+    for (int teeth : {2, 16, 17, 40}) {
+        out.push_back({"comb", comb(teeth), {}, shoelace(comb(teeth))});
+    }
     out.push_back(
         with_holes("square with a hole", box(0, 0, 10, 10), {box(2, 2, 4, 4, false)}, 96));
     out.push_back(with_holes("hole wound the same way", box(0, 0, 10, 10), {box(2, 2, 4, 4)}, 96));

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <numbers>
+#include <thread>
 
 #include "map/layer_builder.h"
 #include "map/mercator.h"
@@ -183,6 +185,58 @@ TEST(TileMeshBuilder, RealTilesLineUpWithWorldPositions) {
     EXPECT_GT(real.layer(MeshLayer::Landuse).triangle_count(), 10u);
     EXPECT_FALSE(real.pois.empty());
     expect_faces_agree_with_normals(real);
+}
+
+TEST(TileMeshBuilder, RoadsAndBuildingsOfThousandsOfPointsBuildWhole) {
+    // Far more vertices in one piece than the builder stages at a time.
+    constexpr int kPoints = 3000;
+    std::vector<TilePoint> road, round_building;
+    for (int i = 0; i < kPoints; ++i) {
+        // A road winding to and fro in rows of 500 points: its pieces face every way.
+        const int row = i / 500, along = i % 500;
+        road.push_back({row % 2 ? 3500 - 7 * along : 7 * along, 300 + 600 * row});
+        const double a = 2 * std::numbers::pi * i / kPoints;  // clockwise on screen: exterior
+        round_building.push_back({2048 + int(std::lround(1500 * std::cos(a))),
+                                  2048 + int(std::lround(1500 * std::sin(a)))});
+    }
+    VectorTile tile =
+        tile_of("road", {{GeomType::LineString, {{"class", Value::of_string("street")}}, {road}}});
+    tile.layers.push_back(
+        tile_of("building", {{GeomType::Polygon, {}, {round_building}}}).layers[0]);
+    const TileMesh mesh = build_tile_mesh(tile, kTile, projection());
+    EXPECT_EQ(mesh.layer(MeshLayer::Roads).triangle_count(), 2u * (kPoints - 1));
+    EXPECT_EQ(mesh.layer(MeshLayer::Buildings).triangle_count(), (kPoints - 2) + 2u * kPoints)
+        << "a roof of n - 2 triangles and a wall quad on every edge";
+    for (const MeshBuffer& b : mesh.layers) {
+        for (std::uint32_t i : b.indices) ASSERT_LT(i, b.vertex_count());
+    }
+    expect_faces_agree_with_normals(mesh);
+}
+
+TEST(TileMeshBuilder, TilesDecodeAndBuildAlikeOnSeveralThreadsAtOnce) {
+    const std::string bytes = map_test::read_file(map_test::sf_tile(5239, 12667));
+    const TileId id{5239, 12667, 15};
+    auto build = [&] {
+        auto tile = decode_tile(bytes, DecodeMode::Strict);
+        EXPECT_TRUE(tile.ok());
+        return tile.ok() ? build_tile_mesh(*tile, id, projection()) : TileMesh{};
+    };
+    const TileMesh alone = build();
+    std::vector<TileMesh> together(4);
+    std::vector<std::thread> threads;
+    for (TileMesh& out : together) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 3; ++i) out = build();
+        });
+    }
+    for (auto& t : threads) t.join();
+    for (const TileMesh& m : together) {
+        for (std::size_t l = 0; l < kMeshLayerCount; ++l) {
+            EXPECT_EQ(m.layers[l].positions, alone.layers[l].positions) << l;
+            EXPECT_EQ(m.layers[l].indices, alone.layers[l].indices) << l;
+        }
+        EXPECT_EQ(m.pois.size(), alone.pois.size());
+    }
 }
 
 TEST(TileMeshBuilder, OddGeometryOfTheConformanceSuiteBuildsWithoutHarm) {
