@@ -1,5 +1,6 @@
 #include "map/tile_clipper.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <span>
@@ -32,12 +33,14 @@ struct Edge {
     }
 };
 
-Ring clip_ring(Ring ring, double extent) {
+// Clips `ring` to the square in place; `spare` is working memory.
+void clip_ring(Ring& ring, Ring& spare, double extent) {
     const Edge edges[] = {
         {true, 0.0, false}, {true, extent, true}, {false, 0.0, false}, {false, extent, true}};
     for (const Edge& e : edges) {
         if (ring.empty()) break;
-        Ring out;
+        Ring& out = spare;
+        out.clear();
         out.reserve(ring.size() + 4);
         for (std::size_t i = 0; i < ring.size(); ++i) {
             const DPoint cur = ring[i];
@@ -46,9 +49,8 @@ Ring clip_ring(Ring ring, double extent) {
             if (cur_in != e.inside(prev)) out.push_back(e.cross(prev, cur));
             if (cur_in) out.push_back(cur);
         }
-        ring = std::move(out);
+        std::swap(ring, out);
     }
-    return ring;
 }
 
 // Liang-Barsky: the part of segment a-b inside the square, if any.
@@ -85,8 +87,8 @@ TilePoint rounded(DPoint p) {
 }
 
 // Rounds to tile units and drops the repeats that rounding (or the clipping) produced.
-std::vector<TilePoint> to_tile_points(const std::vector<DPoint>& in, bool ring) {
-    std::vector<TilePoint> out;
+void to_tile_points(const std::vector<DPoint>& in, bool ring, std::vector<TilePoint>& out) {
+    out.clear();
     out.reserve(in.size());
     for (DPoint p : in) {
         const TilePoint t = rounded(p);
@@ -95,15 +97,6 @@ std::vector<TilePoint> to_tile_points(const std::vector<DPoint>& in, bool ring) 
     if (ring) {
         while (out.size() > 1 && out.back() == out.front()) out.pop_back();
     }
-    return out;
-}
-
-double area2(std::span<const TilePoint> ring) {
-    double sum = 0.0;
-    for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
-        sum += double(ring[j].x) * ring[i].y - double(ring[i].x) * ring[j].y;
-    }
-    return sum;
 }
 
 class LayerClipper {
@@ -144,7 +137,29 @@ class LayerClipper {
   private:
     DPoint map_point(TilePoint p) const { return {p.x * scale_ - ox_, p.y * scale_ - oy_}; }
 
-    void emit(const std::vector<TilePoint>& points, bool closed) {
+    enum class Place { Outside, Inside, Across };
+
+    // Where a part lies against the square, from its bounds: most parts of a parent tile lie
+    // wholly in one of its children, and clipping them would only copy them.
+    Place place_of(std::span<const TilePoint> points) const {
+        if (points.empty()) return Place::Outside;
+        std::int32_t min_x = points[0].x, max_x = min_x, min_y = points[0].y, max_y = min_y;
+        for (TilePoint p : points) {
+            min_x = std::min(min_x, p.x);
+            max_x = std::max(max_x, p.x);
+            min_y = std::min(min_y, p.y);
+            max_y = std::max(max_y, p.y);
+        }
+        const DPoint low = map_point({min_x, min_y});
+        const DPoint high = map_point({max_x, max_y});
+        if (high.x < 0 || high.y < 0 || low.x > extent_ || low.y > extent_) return Place::Outside;
+        if (low.x >= 0 && low.y >= 0 && high.x <= extent_ && high.y <= extent_) {
+            return Place::Inside;
+        }
+        return Place::Across;
+    }
+
+    void emit(std::span<const TilePoint> points, bool closed) {
         out_.parts.push_back({static_cast<std::uint32_t>(out_.points.size()),
                               static_cast<std::uint32_t>(points.size()), closed});
         out_.points.insert(out_.points.end(), points.begin(), points.end());
@@ -167,10 +182,12 @@ class LayerClipper {
     void clip_lines(const Feature& f) {
         for (const auto& part : in_.parts_of(f)) {
             const auto points = in_.points_of(part);
-            std::vector<DPoint> run;
+            if (place_of(points) == Place::Outside) continue;
+            std::vector<DPoint>& run = ring_;
+            run.clear();
             auto flush = [&] {
-                const auto line = to_tile_points(run, false);
-                if (line.size() >= 2) emit(line, false);
+                to_tile_points(run, false, tile_points_);
+                if (tile_points_.size() >= 2) emit(tile_points_, false);
                 run.clear();
             };
             for (std::size_t i = 1; i < points.size(); ++i) {
@@ -193,16 +210,24 @@ class LayerClipper {
     void clip_polygons(const Feature& f) {
         bool exterior_kept = false;
         for (const auto& part : in_.parts_of(f)) {
-            Ring ring;
-            for (TilePoint p : in_.points_of(part)) ring.push_back(map_point(p));
-            const bool exterior = area2(in_.points_of(part)) > 0;
-            const auto clipped = to_tile_points(clip_ring(std::move(ring), extent_), true);
-            const double area = clipped.size() >= 3 ? area2(clipped) : 0.0;
+            const auto points = in_.points_of(part);
+            const bool exterior = ring_area2(points) > 0;
+            const Place place = place_of(points);
+            if (place == Place::Outside) {
+                if (exterior) exterior_kept = false;
+                continue;
+            }
+            ring_.clear();
+            for (TilePoint p : points) ring_.push_back(map_point(p));
+            // A ring wholly inside comes through the clipping unchanged.
+            if (place == Place::Across) clip_ring(ring_, spare_, extent_);
+            to_tile_points(ring_, true, tile_points_);
+            const double area = tile_points_.size() >= 3 ? ring_area2(tile_points_) : 0.0;
             if (exterior) {
                 exterior_kept = area > 0;
-                if (exterior_kept) emit(clipped, true);
+                if (exterior_kept) emit(tile_points_, true);
             } else if (exterior_kept && area < 0) {
-                emit(clipped, true);
+                emit(tile_points_, true);
             }
         }
     }
@@ -213,6 +238,10 @@ class LayerClipper {
     double ox_;
     double oy_;
     double extent_;
+    // Working memory, reused from part to part.
+    Ring ring_;
+    Ring spare_;
+    std::vector<TilePoint> tile_points_;
 };
 
 }  // namespace

@@ -128,12 +128,4 @@ BuildingProperties FeatureProperties::building(const Feature& f) const {
     return out;
 }
 
-double ring_area2(std::span<const TilePoint> ring) {
-    double sum = 0.0;
-    for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
-        sum += double(ring[j].x) * ring[i].y - double(ring[i].x) * ring[j].y;
-    }
-    return sum;
-}
-
 }  // namespace map

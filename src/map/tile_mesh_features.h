@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <span>
 #include <string_view>
 #include <vector>
 
@@ -69,8 +68,5 @@ class FeatureProperties {
     const Layer& layer_;
     std::vector<double>& numbers_;  // NaN: not parsed yet
 };
-
-// Twice the signed area of a ring in tile coordinates: positive for exterior rings.
-double ring_area2(std::span<const TilePoint> ring);
 
 }  // namespace map

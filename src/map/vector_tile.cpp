@@ -74,6 +74,14 @@ std::size_t Layer::vertex_count(const Feature& f) const {
     return n;
 }
 
+double ring_area2(std::span<const TilePoint> ring) {
+    double sum = 0.0;
+    for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+        sum += double(ring[j].x) * ring[i].y - double(ring[i].x) * ring[j].y;
+    }
+    return sum;
+}
+
 const Layer* VectorTile::layer(std::string_view name) const {
     for (const auto& l : layers) {
         if (l.name == name) return &l;

@@ -104,6 +104,10 @@ struct Layer {
     std::size_t vertex_count(const Feature& f) const;  // MoveTo and LineTo points
 };
 
+// Twice the signed area of a ring in tile coordinates (y down): positive for exterior rings,
+// which run clockwise on screen.
+double ring_area2(std::span<const TilePoint> ring);
+
 struct VectorTile {
     std::vector<Layer> layers;
 
