@@ -73,6 +73,22 @@ Value read_value(std::string_view bytes) {
     return *std::move(value);
 }
 
+// Packed varints of tag indexes into `out`; returns the end of what it wrote. Layers rarely
+// have more than 128 keys or values, so every index usually takes one byte, and then the bytes
+// are the indexes.
+std::uint32_t* read_indexes(std::string_view packed, std::uint32_t* out) {
+    unsigned any_long = 0;
+    for (char c : packed) any_long |= static_cast<std::uint8_t>(c);
+    if (any_long < 0x80) {
+        for (char c : packed) *out++ = static_cast<std::uint8_t>(c);
+        return out;
+    }
+    const char* p = packed.data();
+    const char* end = p + packed.size();
+    while (p < end) *out++ = read_varint32(p, end);
+    return out;
+}
+
 // A thread's working arrays: a layer's features are decoded into them, then copied into the
 // layer at their exact sizes. Reused from tile to tile, so decoding allocates little more than
 // the result.
@@ -121,11 +137,7 @@ struct LayerDecoder {
                     expect_wire(r, WireType::Bytes, "feature tags");
                     // Every index takes at least one byte, so the bytes bound the room needed.
                     const std::string_view packed = r.bytes();
-                    const char* p = packed.data();
-                    const char* end = p + packed.size();
-                    std::uint32_t* out = scratch.tags.room(packed.size());
-                    while (p < end) *out++ = read_varint32(p, end);
-                    scratch.tags.commit(out);
+                    scratch.tags.commit(read_indexes(packed, scratch.tags.room(packed.size())));
                     break;
                 }
                 case 3: {

@@ -20,12 +20,10 @@ double closed_ring_area2(const ScratchArray<TilePoint>& points, std::size_t firs
     const TilePoint* ring = points.data() + first;
     const std::size_t n = points.size() - first;
     double sum = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const TilePoint a = ring[i];
-        const TilePoint b = ring[i + 1 == n ? 0 : i + 1];
-        sum += double(a.x) * b.y - double(b.x) * a.y;
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        sum += double(ring[i].x) * ring[i + 1].y - double(ring[i + 1].x) * ring[i].y;
     }
-    return sum;
+    return sum + (double(ring[n - 1].x) * ring[0].y - double(ring[0].x) * ring[n - 1].y);
 }
 
 // Where a geometry's commands are read and the position its pen has moved to.
