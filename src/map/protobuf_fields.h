@@ -2,8 +2,9 @@
 //
 // Thinner than protozero's pbf_reader on purpose: the decoder reads a few thousand small
 // feature messages per tile, and the per-field cost is what it spends most of its time on.
-// Varints are decoded by protozero; every read past the end and every unknown wire type throws
-// (protozero's exceptions), which the decoder turns into an error value. Any thread.
+// Varints are decoded by protozero; every read past the end, every field number protobuf does
+// not allow and every unknown wire type throws (protozero's exceptions, as its reader does),
+// which the decoder turns into an error value. Any thread.
 #pragma once
 
 #include <protozero/exception.hpp>
@@ -52,6 +53,10 @@ class ProtobufFields {
         const auto key = static_cast<std::uint32_t>(read_varint(p_, end_));
         field_ = key >> 3;
         wire_ = key & 0x7u;
+        // Field 0 does not exist and 19000-19999 are reserved to protobuf itself.
+        if (field_ == 0 || (field_ >= 19000 && field_ <= 19999)) {
+            throw protozero::invalid_tag_exception();
+        }
         if (wire_ != 0 && wire_ != 1 && wire_ != 2 && wire_ != 5) {
             throw protozero::unknown_pbf_wire_type_exception();
         }

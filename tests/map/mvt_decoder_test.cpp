@@ -273,6 +273,41 @@ TEST_F(MvtDecoder, GeometryCommandsDecodeByTheFormatWhateverTheirShape) {
     }
 }
 
+TEST_F(MvtDecoder, FieldNumbersProtobufForbidsBreakTheirMessage) {
+    // Field 0 does not exist and 19000-19999 are reserved: the message carrying one is broken,
+    // so lenient decoding drops that feature or layer, and a tile with one fails.
+    enum Level { InFeature, InLayer, InTile };
+    for (std::uint64_t field : {std::uint64_t{0}, std::uint64_t{19000}}) {
+        for (Level level : {InFeature, InLayer, InTile}) {
+            std::string odd;
+            protozero::add_varint_to_buffer(&odd, field << 3);  // a varint field
+            protozero::add_varint_to_buffer(&odd, 7);
+            std::string feature = level == InFeature ? odd : "";
+            const std::uint32_t one_point[] = {move_to(1), zz(1), zz(1)};
+            protozero::pbf_writer(feature).add_enum(3, 1);
+            protozero::pbf_writer(feature).add_packed_uint32(4, std::begin(one_point),
+                                                             std::end(one_point));
+            std::string layer = level == InLayer ? odd : "";
+            protozero::pbf_writer(layer).add_uint32(15, 2);
+            protozero::pbf_writer(layer).add_string(1, "odd");
+            protozero::pbf_writer(layer).add_message(2, feature);
+            std::string tile = level == InTile ? odd : "";
+            protozero::pbf_writer(tile).add_message(3, layer);
+
+            const std::string name =
+                "field " + std::to_string(field) + " at level " + std::to_string(int(level));
+            EXPECT_FALSE(decode_tile(tile, DecodeMode::Strict).ok()) << name;
+            auto lenient = decode_tile(tile, DecodeMode::Lenient);
+            EXPECT_EQ(lenient.ok(), level != InTile) << name;
+            if (!lenient.ok()) continue;
+            EXPECT_EQ(lenient->layers.size(), level == InLayer ? 0u : 1u) << name;
+            if (level == InFeature) {
+                EXPECT_TRUE(lenient->layers[0].features.empty()) << name;
+            }
+        }
+    }
+}
+
 TEST_F(MvtDecoder, DamagedBytesNeverCrashEitherMode) {
     const std::string tile = map_test::read_file(map_test::sf_tile(5237, 12666));
     std::uint32_t state = 12345;
