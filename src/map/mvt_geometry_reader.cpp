@@ -244,8 +244,9 @@ class CommonShapeReader {
     }
 
   private:
-    static constexpr char kMoveToOne = (1 << 3) | 1;
-    static constexpr char kClosePath = (1 << 3) | 7;
+    // The whole command varints: MoveTo of one point, and ClosePath.
+    static constexpr char kMoveToOnePoint = (1 << 3) | kMoveTo;
+    static constexpr char kCloseRing = (1 << 3) | kClosePath;
 
     // Reads a command of `id` with a count that the bytes left can honour; 0 if it is not one.
     std::uint32_t command(std::uint32_t id) {
@@ -276,7 +277,7 @@ class CommonShapeReader {
 
     // MoveTo one point, then LineTo; the part's first point and its count so far.
     bool start_run(std::uint32_t& first) {
-        if (pen_.p == pen_.end || *pen_.p != kMoveToOne) return false;
+        if (pen_.p == pen_.end || *pen_.p != kMoveToOnePoint) return false;
         ++pen_.p;
         first = static_cast<std::uint32_t>(points_.size());
         if (pen_.end - pen_.p < 2 || !points<false>(1)) return false;
@@ -298,7 +299,7 @@ class CommonShapeReader {
     bool polygon() {
         while (pen_.p != pen_.end) {
             std::uint32_t first = 0;
-            if (!start_run(first) || pen_.p == pen_.end || *pen_.p != kClosePath) return false;
+            if (!start_run(first) || pen_.p == pen_.end || *pen_.p != kCloseRing) return false;
             ++pen_.p;
             const auto count = static_cast<std::uint32_t>(points_.size() - first);
             if (count < 3) return false;
