@@ -17,7 +17,9 @@ std::int64_t days_from_civil(int y, int m, int d) {
     return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
 }
 
-bool is_leap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool is_leap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 }  // namespace
 
@@ -53,7 +55,9 @@ SystemTime from_date_time(const DateTime& local, std::chrono::seconds offset) {
     return time_point_cast<system_clock::duration>(t - offset);
 }
 
-SystemTime SystemClock::now_utc() const { return std::chrono::system_clock::now(); }
+SystemTime SystemClock::now_utc() const {
+    return std::chrono::system_clock::now();
+}
 
 std::chrono::seconds SystemClock::utc_offset() const {
     std::time_t now = std::time(nullptr);
@@ -62,7 +66,8 @@ std::chrono::seconds SystemClock::utc_offset() const {
     return std::chrono::seconds(local.tm_gmtoff);
 }
 
-std::unique_ptr<ManualClock> ManualClock::at_local(const DateTime& local, std::chrono::seconds offset) {
+std::unique_ptr<ManualClock> ManualClock::at_local(const DateTime& local,
+                                                   std::chrono::seconds offset) {
     return std::make_unique<ManualClock>(from_date_time(local, offset), offset);
 }
 

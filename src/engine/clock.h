@@ -17,8 +17,8 @@ using SystemTime = std::chrono::system_clock::time_point;
 // A broken-down date and time (local or UTC).
 struct DateTime {
     int year = 2000;
-    int month = 1;   // 1..12
-    int day = 1;     // 1..31
+    int month = 1;  // 1..12
+    int day = 1;    // 1..31
     int hour = 0;
     int minute = 0;
     int second = 0;
@@ -33,7 +33,7 @@ SystemTime from_date_time(const DateTime& local, std::chrono::seconds offset);
 int day_of_year(int year, int month, int day);
 
 class WallClock {
-public:
+  public:
     virtual ~WallClock() = default;
     virtual SystemTime now_utc() const = 0;
     virtual std::chrono::seconds utc_offset() const = 0;  // local time minus UTC, now
@@ -45,17 +45,19 @@ public:
 
 // The machine's clock and time zone.
 class SystemClock final : public WallClock {
-public:
+  public:
     SystemTime now_utc() const override;
     std::chrono::seconds utc_offset() const override;
 };
 
 // A clock that starts at a given instant and moves only with game time.
 class ManualClock final : public WallClock {
-public:
-    ManualClock(SystemTime start_utc, std::chrono::seconds offset) : now_(start_utc), offset_(offset) {}
+  public:
+    ManualClock(SystemTime start_utc, std::chrono::seconds offset)
+        : now_(start_utc), offset_(offset) {}
     // Starts at the local date and time `local` in a zone `offset` ahead of UTC.
-    static std::unique_ptr<ManualClock> at_local(const DateTime& local, std::chrono::seconds offset);
+    static std::unique_ptr<ManualClock> at_local(const DateTime& local,
+                                                 std::chrono::seconds offset);
     // Parses "YYYY-MM-DDTHH:MM[:SS]" as local time of the TZ zone (or a trailing Z / ±HH:MM).
     static std::optional<std::unique_ptr<ManualClock>> parse_iso(std::string_view text);
 
@@ -65,7 +67,7 @@ public:
     void set_utc(SystemTime t) { now_ = t; }
     void set_offset(std::chrono::seconds offset) { offset_ = offset; }
 
-private:
+  private:
     SystemTime now_;
     std::chrono::seconds offset_;
     double fraction_ = 0;  // sub-microsecond remainder of advances

@@ -20,8 +20,12 @@ std::string demangled_type_name(const char* mangled) {
     return name;
 }
 
-Transform& Component::transform() const { return object_->transform(); }
-World& Component::world() const { return object_->world(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
+World& Component::world() const {
+    return object_->world();
+}
 
 bool Component::active_and_enabled() const {
     return enabled_ && !destroyed_ && object_ && object_->active_in_hierarchy();
@@ -42,14 +46,19 @@ RoutineId Component::start_routine(Routine routine) {
     return world().routines().start(*this, std::move(routine), world().time());
 }
 
-void Component::stop_routine(RoutineId id) { world().routines().stop(id); }
-void Component::stop_all_routines() { world().routines().stop_all(*this); }
+void Component::stop_routine(RoutineId id) {
+    world().routines().stop(id);
+}
+void Component::stop_all_routines() {
+    world().routines().stop_all(*this);
+}
 
 void Component::invoke(const std::string& operation, double delay_seconds) {
     invoke_repeating(operation, delay_seconds, -1);
 }
 
-void Component::invoke_repeating(const std::string& operation, double first_delay, double interval) {
+void Component::invoke_repeating(const std::string& operation, double first_delay,
+                                 double interval) {
     std::weak_ptr<Component> self = weak_from_this();
     world().scheduler().schedule(this, operation, world().time().time, first_delay, interval,
                                  [self, operation] {
@@ -57,8 +66,12 @@ void Component::invoke_repeating(const std::string& operation, double first_dela
                                  });
 }
 
-void Component::cancel_invoke(const std::string& operation) { world().scheduler().cancel(this, operation); }
-void Component::cancel_invoke() { world().scheduler().cancel_all(this); }
+void Component::cancel_invoke(const std::string& operation) {
+    world().scheduler().cancel(this, operation);
+}
+void Component::cancel_invoke() {
+    world().scheduler().cancel_all(this);
+}
 bool Component::is_invoking(const std::string& operation) const {
     return world().scheduler().pending(this, operation);
 }

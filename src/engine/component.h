@@ -32,7 +32,7 @@ class Collider;
 using RoutineId = int;
 
 class Component : public std::enable_shared_from_this<Component> {
-public:
+  public:
     virtual ~Component() = default;
 
     virtual void awake() {}
@@ -67,16 +67,20 @@ public:
     void invoke(const std::string& operation, double delay_seconds);
     void invoke_repeating(const std::string& operation, double first_delay, double interval);
     void cancel_invoke(const std::string& operation);  // all pending calls of that operation
-    void cancel_invoke();                               // every pending call of this component
+    void cancel_invoke();                              // every pending call of this component
     bool is_invoking(const std::string& operation) const;
 
     // Operations callable by name (buttons, invoke, the headless `press` command).
-    void bind(const std::string& operation, std::function<void()> fn) { operations_[operation] = std::move(fn); }
-    bool has_operation(const std::string& operation) const { return operations_.count(operation) > 0; }
+    void bind(const std::string& operation, std::function<void()> fn) {
+        operations_[operation] = std::move(fn);
+    }
+    bool has_operation(const std::string& operation) const {
+        return operations_.count(operation) > 0;
+    }
     bool call(const std::string& operation);  // false (and an error log) when unbound
     const std::map<std::string, std::function<void()>>& operations() const { return operations_; }
 
-private:
+  private:
     friend class SceneObject;
     friend class World;
 
@@ -91,6 +95,7 @@ private:
     std::map<std::string, std::function<void()>> operations_;
 };
 
-std::string demangled_type_name(const char* mangled);  // "game::UIMapController" -> "UIMapController"
+std::string demangled_type_name(
+    const char* mangled);  // "game::UIMapController" -> "UIMapController"
 
 }  // namespace engine

@@ -11,7 +11,7 @@ namespace engine {
 
 template <typename... Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
     using Token = int;
 
@@ -54,7 +54,7 @@ public:
         if (raising_ == 0) sweep();
     }
 
-private:
+  private:
     struct Entry {
         Token token;
         Handler handler;

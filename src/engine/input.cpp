@@ -4,26 +4,50 @@
 
 namespace engine {
 
-void Input::touch_down(int finger, Vec2 p) { pending_touches_.push_back({finger, p, PendingTouch::Down}); }
-void Input::touch_move(int finger, Vec2 p) { pending_touches_.push_back({finger, p, PendingTouch::Move}); }
-void Input::touch_up(int finger, Vec2 p) { pending_touches_.push_back({finger, p, PendingTouch::Up}); }
-void Input::touch_cancel(int finger) { pending_touches_.push_back({finger, {}, PendingTouch::Cancel}); }
+void Input::touch_down(int finger, Vec2 p) {
+    pending_touches_.push_back({finger, p, PendingTouch::Down});
+}
+void Input::touch_move(int finger, Vec2 p) {
+    pending_touches_.push_back({finger, p, PendingTouch::Move});
+}
+void Input::touch_up(int finger, Vec2 p) {
+    pending_touches_.push_back({finger, p, PendingTouch::Up});
+}
+void Input::touch_cancel(int finger) {
+    pending_touches_.push_back({finger, {}, PendingTouch::Cancel});
+}
 void Input::mouse_move(Vec2 p) {
     pending_mouse_ = p;
     mouse_moved_ = true;
 }
-void Input::mouse_press(int button) { pending_buttons_.emplace_back(button, true); }
-void Input::mouse_release(int button) { pending_buttons_.emplace_back(button, false); }
-void Input::add_scroll(float amount) { pending_scroll_ += amount; }
-void Input::key_press(const std::string& key) { pending_keys_.emplace_back(key, true); }
-void Input::key_release(const std::string& key) { pending_keys_.emplace_back(key, false); }
+void Input::mouse_press(int button) {
+    pending_buttons_.emplace_back(button, true);
+}
+void Input::mouse_release(int button) {
+    pending_buttons_.emplace_back(button, false);
+}
+void Input::add_scroll(float amount) {
+    pending_scroll_ += amount;
+}
+void Input::key_press(const std::string& key) {
+    pending_keys_.emplace_back(key, true);
+}
+void Input::key_release(const std::string& key) {
+    pending_keys_.emplace_back(key, false);
+}
 void Input::set_joystick(Vec2 axes) {
     joystick_ = {std::clamp(axes.x, -1.0f, 1.0f), std::clamp(axes.y, -1.0f, 1.0f)};
 }
 
-bool Input::mouse_button(int b) const { return b >= 0 && b < 3 && buttons_[b]; }
-bool Input::mouse_button_down(int b) const { return b >= 0 && b < 3 && buttons_down_[b]; }
-bool Input::mouse_button_up(int b) const { return b >= 0 && b < 3 && buttons_up_[b]; }
+bool Input::mouse_button(int b) const {
+    return b >= 0 && b < 3 && buttons_[b];
+}
+bool Input::mouse_button_down(int b) const {
+    return b >= 0 && b < 3 && buttons_down_[b];
+}
+bool Input::mouse_button_up(int b) const {
+    return b >= 0 && b < 3 && buttons_up_[b];
+}
 
 void Input::begin_frame() {
     // Touches that ended last frame leave; the rest are stationary until they move.
@@ -39,7 +63,8 @@ void Input::begin_frame() {
                                [&](const Touch& t) { return t.finger_id == ev.finger; });
         switch (ev.what) {
             case PendingTouch::Down:
-                if (it == touches_.end()) touches_.push_back({ev.finger, ev.position, {0, 0}, TouchPhase::Began});
+                if (it == touches_.end())
+                    touches_.push_back({ev.finger, ev.position, {0, 0}, TouchPhase::Began});
                 break;
             case PendingTouch::Move:
                 if (it != touches_.end()) {

@@ -25,7 +25,7 @@ struct Touch {
 };
 
 class Input {
-public:
+  public:
     // --- feeding (client, runner) ---
     void touch_down(int finger, Vec2 position);
     void touch_move(int finger, Vec2 position);
@@ -34,7 +34,7 @@ public:
     void mouse_move(Vec2 position);
     void mouse_press(int button);
     void mouse_release(int button);
-    void add_scroll(float amount);  // wheel notches, positive away from the user
+    void add_scroll(float amount);           // wheel notches, positive away from the user
     void key_press(const std::string& key);  // lower-case names: "w", "space", "left", "f12"
     void key_release(const std::string& key);
     void set_joystick(Vec2 axes);  // each axis -1..1
@@ -64,7 +64,7 @@ public:
     bool pointer_over_ui(Vec2 position) const { return over_ui_ ? over_ui_(position) : false; }
     bool pointer_over_ui() const { return pointer_over_ui(mouse_); }
 
-private:
+  private:
     struct PendingTouch {
         int finger;
         Vec2 position;

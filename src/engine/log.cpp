@@ -26,16 +26,25 @@ LogState& state() {
 
 std::string_view to_string(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
 
-void Log::info(std::string_view message) { write(LogLevel::Info, message); }
-void Log::warning(std::string_view message) { write(LogLevel::Warning, message); }
-void Log::error(std::string_view message) { write(LogLevel::Error, message); }
+void Log::info(std::string_view message) {
+    write(LogLevel::Info, message);
+}
+void Log::warning(std::string_view message) {
+    write(LogLevel::Warning, message);
+}
+void Log::error(std::string_view message) {
+    write(LogLevel::Error, message);
+}
 
 void Log::write(LogLevel level, std::string_view message) {
     auto& s = state();
@@ -56,7 +65,9 @@ std::vector<LogLine> Log::recent() {
     return {s.lines.begin(), s.lines.end()};
 }
 
-std::size_t Log::capacity() { return kCapacity; }
+std::size_t Log::capacity() {
+    return kCapacity;
+}
 
 void Log::clear_recent() {
     auto& s = state();
@@ -74,7 +85,9 @@ std::size_t Log::count(std::string_view fragment) {
     return n;
 }
 
-bool Log::contains(std::string_view fragment) { return count(fragment) > 0; }
+bool Log::contains(std::string_view fragment) {
+    return count(fragment) > 0;
+}
 
 void Log::set_stderr_enabled(bool enabled) {
     auto& s = state();

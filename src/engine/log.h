@@ -23,7 +23,7 @@ struct LogLine {
 };
 
 class Log {
-public:
+  public:
     using Listener = std::function<void(const LogLine&)>;
 
     static void info(std::string_view message);
@@ -31,7 +31,7 @@ public:
     static void error(std::string_view message);
     static void write(LogLevel level, std::string_view message);
 
-    static std::vector<LogLine> recent();       // oldest first, at most `capacity()` lines
+    static std::vector<LogLine> recent();  // oldest first, at most `capacity()` lines
     static std::size_t capacity();
     static void clear_recent();
     static bool contains(std::string_view fragment);  // any recent line holds the fragment

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-Quat quat_identity() { return Quat(1, 0, 0, 0); }
+Quat quat_identity() {
+    return Quat(1, 0, 0, 0);
+}
 
 Quat quat_angle_axis(float degrees, Vec3 axis) {
     float len = glm::length(axis);
@@ -15,7 +17,8 @@ Quat quat_angle_axis(float degrees, Vec3 axis) {
 
 Quat quat_from_euler(Vec3 d) {
     // Applied z, then x, then y: q = qy * qx * qz.
-    return quat_angle_axis(d.y, kUp) * quat_angle_axis(d.x, kRight) * quat_angle_axis(d.z, kForward);
+    return quat_angle_axis(d.y, kUp) * quat_angle_axis(d.x, kRight) *
+           quat_angle_axis(d.z, kForward);
 }
 
 static float wrap360(float a) {
@@ -87,12 +90,16 @@ float delta_angle(float current, float target) {
     return d;
 }
 
-float lerp_angle(float a, float b, float t) { return a + delta_angle(a, b) * clamp01(t); }
+float lerp_angle(float a, float b, float t) {
+    return a + delta_angle(a, b) * clamp01(t);
+}
 
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
-float smooth_damp(float current, float target, float& velocity, float smooth_time,
-                  float max_speed, float dt) {
+float smooth_damp(float current, float target, float& velocity, float smooth_time, float max_speed,
+                  float dt) {
     smooth_time = std::max(0.0001f, smooth_time);
     const float omega = 2.0f / smooth_time;
     const float x = omega * dt;

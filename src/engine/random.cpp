@@ -2,7 +2,9 @@
 
 namespace engine {
 
-float Random::value() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(engine_) ; }
+float Random::value() {
+    return std::uniform_real_distribution<float>(0.0f, 1.0f)(engine_);
+}
 
 int Random::range(int min, int max_exclusive) {
     if (max_exclusive <= min + 1) return min;

@@ -10,7 +10,7 @@ namespace engine {
 
 template <typename T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(const std::shared_ptr<T>& target) : target_(target) {}
@@ -30,7 +30,7 @@ public:
     void reset() { target_.reset(); }
     const std::weak_ptr<T>& weak() const { return target_; }
 
-private:
+  private:
     std::weak_ptr<T> target_;
 };
 

@@ -14,11 +14,13 @@ struct Error {
     std::string message;
 };
 
-inline Error make_error(std::string message) { return Error{std::move(message)}; }
+inline Error make_error(std::string message) {
+    return Error{std::move(message)};
+}
 
 template <typename T>
 class [[nodiscard]] Result {
-public:
+  public:
     Result(T value) : data_(std::move(value)) {}
     Result(Error error) : data_(std::move(error)) {}
 
@@ -49,13 +51,13 @@ public:
 
     T value_or(T fallback) const& { return ok() ? std::get<0>(data_) : std::move(fallback); }
 
-private:
+  private:
     std::variant<T, Error> data_;
 };
 
 template <>
 class [[nodiscard]] Result<void> {
-public:
+  public:
     Result() = default;
     Result(Error error) : error_(std::move(error)) {}
 
@@ -66,7 +68,7 @@ public:
         return error_->message;
     }
 
-private:
+  private:
     std::optional<Error> error_;
 };
 

@@ -24,16 +24,16 @@ namespace engine {
 struct RoutineWait {
     enum class Kind { None, Seconds, RealSeconds, NextFrame, EndOfFrame, Until, Child };
     Kind kind = Kind::None;
-    double seconds = 0;          // requested (Seconds, RealSeconds)
-    double until = 0;            // armed deadline
+    double seconds = 0;  // requested (Seconds, RealSeconds)
+    double until = 0;    // armed deadline
     bool armed = false;
-    std::int64_t frame = 0;      // frame in which the wait began
+    std::int64_t frame = 0;  // frame in which the wait began
     std::function<bool()> predicate;
     std::shared_ptr<bool> child_done;
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineWait wait;
         std::shared_ptr<bool> done = std::make_shared<bool>(false);
@@ -83,7 +83,7 @@ public:
     ChildAwaiter operator co_await() & { return {*this}; }
     ChildAwaiter operator co_await() && { return {*this}; }
 
-private:
+  private:
     void reset() {
         if (handle_) handle_.destroy();
         handle_ = {};

@@ -97,13 +97,20 @@ bool Routines::ready(const Entry& entry, const Time& time, bool end_of_frame) co
     using K = RoutineWait::Kind;
     if (end_of_frame) return wait.kind == K::EndOfFrame;
     switch (wait.kind) {
-        case K::Seconds: return time.time + kEps >= wait.until;
-        case K::RealSeconds: return time.unscaled_time + kEps >= wait.until;
-        case K::NextFrame: return time.frame_count > wait.frame;
-        case K::Until: return wait.predicate && wait.predicate();
-        case K::Child: return wait.child_done && *wait.child_done;
-        case K::None: return true;
-        case K::EndOfFrame: return false;
+        case K::Seconds:
+            return time.time + kEps >= wait.until;
+        case K::RealSeconds:
+            return time.unscaled_time + kEps >= wait.until;
+        case K::NextFrame:
+            return time.frame_count > wait.frame;
+        case K::Until:
+            return wait.predicate && wait.predicate();
+        case K::Child:
+            return wait.child_done && *wait.child_done;
+        case K::None:
+            return true;
+        case K::EndOfFrame:
+            return false;
     }
     return false;
 }
@@ -125,8 +132,12 @@ void Routines::resume_pass(const Time& time, bool end_of_frame) {
     sweep();
 }
 
-void Routines::resume_frame(const Time& time) { resume_pass(time, false); }
-void Routines::resume_end_of_frame(const Time& time) { resume_pass(time, true); }
+void Routines::resume_frame(const Time& time) {
+    resume_pass(time, false);
+}
+void Routines::resume_end_of_frame(const Time& time) {
+    resume_pass(time, true);
+}
 
 void Routines::stop(int id) {
     Entry* e = find(id);
@@ -150,7 +161,8 @@ std::size_t Routines::running(const Component& owner) const {
 }
 
 std::size_t Routines::size() const {
-    return std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->stopped; });
+    return std::count_if(entries_.begin(), entries_.end(),
+                         [](const auto& e) { return !e->stopped; });
 }
 
 void Routines::sweep() {

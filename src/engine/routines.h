@@ -13,7 +13,7 @@ class Component;
 struct Time;
 
 class Routines {
-public:
+  public:
     Routines() = default;
     Routines(const Routines&) = delete;
     Routines& operator=(const Routines&) = delete;
@@ -29,12 +29,12 @@ public:
     void resume_frame(const Time& time);         // the frame's routine phase
     void resume_end_of_frame(const Time& time);  // the end-of-frame phase
 
-private:
+  private:
     struct Entry {
         int id;
         const Component* owner;
         Routine::Handle handle;
-        int parent = 0;      // a parent routine waiting for this one
+        int parent = 0;  // a parent routine waiting for this one
         bool stopped = false;
         bool running = false;
     };

@@ -8,7 +8,10 @@
 namespace engine {
 
 SceneObject::SceneObject(World& world, std::string object_name)
-    : name(std::move(object_name)), world_(world), transform_(*this), scene_(world.active_scene()) {}
+    : name(std::move(object_name)),
+      world_(world),
+      transform_(*this),
+      scene_(world.active_scene()) {}
 
 bool SceneObject::active_in_hierarchy() const {
     for (const SceneObject* o = this; o; o = o->parent_)
@@ -53,7 +56,8 @@ void SceneObject::attach(std::shared_ptr<Component> component, const char* type)
     if (active_in_hierarchy()) {
         component->awoken_ = true;
         component->awake();
-        if (component->enabled_ && !component->destroyed_ && active_in_hierarchy() && !component->live_enabled_) {
+        if (component->enabled_ && !component->destroyed_ && active_in_hierarchy() &&
+            !component->live_enabled_) {
             component->live_enabled_ = true;
             component->on_enable();
         }

@@ -15,7 +15,7 @@
 namespace engine {
 
 class SceneObject : public std::enable_shared_from_this<SceneObject> {
-public:
+  public:
     SceneObject(World& world, std::string name);
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
@@ -35,7 +35,7 @@ public:
     SceneObject* parent() const { return parent_; }
     const std::vector<SceneObject*>& children() const { return children_; }
     void set_parent(SceneObject* parent, bool world_position_stays = true);
-    SceneObject* find_child(const std::string& path) const;  // "a/b/c", direct names per step
+    SceneObject* find_child(const std::string& path) const;       // "a/b/c", direct names per step
     SceneObject* find_descendant(const std::string& name) const;  // depth first, any depth
     bool is_descendant_of(const SceneObject& ancestor) const;
 
@@ -87,7 +87,7 @@ public:
     }
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
 
-private:
+  private:
     friend class World;
     friend class Component;
 

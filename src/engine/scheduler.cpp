@@ -39,7 +39,8 @@ bool Scheduler::pending(const Component* owner, const std::string& label) const 
 }
 
 std::size_t Scheduler::size() const {
-    return std::count_if(timers_.begin(), timers_.end(), [](const auto& t) { return !t->cancelled; });
+    return std::count_if(timers_.begin(), timers_.end(),
+                         [](const auto& t) { return !t->cancelled; });
 }
 
 void Scheduler::run_due(double now) {
@@ -48,7 +49,8 @@ void Scheduler::run_due(double now) {
     std::vector<std::shared_ptr<Timer>> due;
     for (auto& t : timers_)
         if (!t->cancelled && t->due <= now + kEps) due.push_back(t);
-    std::stable_sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a->due < b->due; });
+    std::stable_sort(due.begin(), due.end(),
+                     [](const auto& a, const auto& b) { return a->due < b->due; });
     for (auto& t : due) {
         if (t->cancelled) continue;
         if (t->interval < 0) {

@@ -13,7 +13,7 @@ namespace engine {
 class Component;
 
 class Scheduler {
-public:
+  public:
     using TimerId = int;
 
     // Calls `fn` once after `delay` seconds (`interval` < 0), or first after `delay` and then
@@ -28,7 +28,7 @@ public:
 
     void run_due(double now);  // the timer phase
 
-private:
+  private:
     struct Timer {
         TimerId id;
         const Component* owner;

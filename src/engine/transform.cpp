@@ -46,7 +46,9 @@ Mat4 Transform::local_to_world() const {
     return parent ? parent->transform().local_to_world() * local_matrix() : local_matrix();
 }
 
-Vec3 Transform::transform_point(Vec3 local) const { return Vec3(local_to_world() * Vec4(local, 1.0f)); }
+Vec3 Transform::transform_point(Vec3 local) const {
+    return Vec3(local_to_world() * Vec4(local, 1.0f));
+}
 
 Vec3 Transform::inverse_transform_point(Vec3 world) const {
     return Vec3(world_to_local() * Vec4(world, 1.0f));

@@ -9,7 +9,7 @@ namespace engine {
 class SceneObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(SceneObject& owner) : owner_(owner) {}
 
     Vec3 local_position() const { return local_position_; }
@@ -47,7 +47,7 @@ public:
 
     SceneObject& object() const { return owner_; }
 
-private:
+  private:
     SceneObject& owner_;
     Vec3 local_position_{0, 0, 0};
     Quat local_rotation_{1, 0, 0, 0};

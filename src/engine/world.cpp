@@ -11,7 +11,9 @@ namespace {
 World* g_current = nullptr;
 }
 
-World* World::current() { return g_current; }
+World* World::current() {
+    return g_current;
+}
 
 World::World() : clock_(std::make_unique<SystemClock>()), random_(std::make_unique<Random>()) {
     g_current = this;
@@ -138,7 +140,9 @@ void World::destroy(Component& component) {
     pending_component_destroys_.push_back(component.weak_from_this());
 }
 
-void World::destroy_immediate(SceneObject& object) { destroy_now(object); }
+void World::destroy_immediate(SceneObject& object) {
+    destroy_now(object);
+}
 
 void World::process_destroys() {
     // Destroy handlers may destroy more; loop until nothing is pending.

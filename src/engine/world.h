@@ -39,7 +39,7 @@ class Preferences;
 enum class FramePhase { Input, Tweens, Physics, EndOfFrame, AfterFrame };
 
 class World {
-public:
+  public:
     World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -51,7 +51,7 @@ public:
     static World* current();
 
     // --- the frame loop ---
-    void step(float dt);                       // one frame of `dt` unscaled seconds
+    void step(float dt);                                 // one frame of `dt` unscaled seconds
     void run_for(double seconds, float dt = 1.0f / 60);  // fixed-step frames (tests, headless)
     int add_phase_hook(FramePhase phase, std::function<void()> hook);
     void remove_phase_hook(int id);
@@ -62,8 +62,8 @@ public:
     void destroy(Component& component);
     void destroy_immediate(SceneObject& object);
     const std::vector<std::shared_ptr<SceneObject>>& objects() const { return objects_; }
-    SceneObject* find(const std::string& name) const;              // active objects only
-    SceneObject* find_with_tag(const std::string& tag) const;      // active objects only
+    SceneObject* find(const std::string& name) const;          // active objects only
+    SceneObject* find_with_tag(const std::string& tag) const;  // active objects only
     std::vector<SceneObject*> find_objects_with_tag(const std::string& tag) const;
     template <typename T>
     T* find_object_of_type(bool include_inactive = false) const {
@@ -124,7 +124,7 @@ public:
         return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
 
-private:
+  private:
     friend class SceneObject;
     friend class Component;
 

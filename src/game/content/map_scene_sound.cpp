@@ -11,14 +11,15 @@ namespace {
 constexpr double kPlaceholderMusicSeconds = 60;
 
 void ensure_music(engine::AudioClips& clips) {
-    for (const char* name : {music_clips::kMap, music_clips::kMapChristmas, music_clips::kCatch,
-                             music_clips::kAR}) {
+    for (const char* name :
+         {music_clips::kMap, music_clips::kMapChristmas, music_clips::kCatch, music_clips::kAR}) {
         if (!clips.find(name))
             (void)clips.add(engine::AudioClip::silent(name, kPlaceholderMusicSeconds));
     }
 }
 
-engine::AudioSource& add_source(engine::World& world, engine::SceneObject& parent, const char* name) {
+engine::AudioSource& add_source(engine::World& world, engine::SceneObject& parent,
+                                const char* name) {
     auto& source = world.create_object(name, &parent).add_component<engine::AudioSource>();
     source.play_on_awake = false;
     return source;

@@ -95,12 +95,10 @@ TEST(Clock, ParsesIsoTimesWithZones) {
     setenv("TZ", "America/Los_Angeles", 1);
     tzset();
     const Case cases[] = {
-        {"2019-07-24T12:00:00Z", true, 12},
-        {"2019-07-24T12:00+02:00", true, 10},
+        {"2019-07-24T12:00:00Z", true, 12}, {"2019-07-24T12:00+02:00", true, 10},
         {"2019-07-24T12:00:00", true, 19},  // PDT is UTC-7 in July
         {"2019-01-24T12:00:00", true, 20},  // PST is UTC-8 in January
-        {"2019-02-30T12:00", false, 0},
-        {"yesterday", false, 0},
+        {"2019-02-30T12:00", false, 0},     {"yesterday", false, 0},
         {"2019-07-24T25:00", false, 0},
     };
     for (const auto& c : cases) {

@@ -46,7 +46,7 @@ TEST(Lifecycle, HandlersRunInDocumentedOrder) {
     EXPECT_FALSE(log.empty());
     log.push_back("--");
     world.step(0.016f);
-    std::vector<std::string> expected = {"a:start", "a:update", "a:late", "a:update", "a:late",
+    std::vector<std::string> expected = {"a:start", "a:update", "a:late", "a:update",  "a:late",
                                          "--",      "a:update", "a:late", "a:disable", "a:destroy"};
     EXPECT_EQ(log, expected);
 }
@@ -63,7 +63,8 @@ TEST(Lifecycle, AwakeAndEnableOnAddAndStartBeforeFirstTick) {
     EXPECT_TRUE(log.empty()) << "inactive objects get no handlers";
     o.set_active(true);
     world.step(0.016f);
-    EXPECT_EQ(log, (std::vector<std::string>{"a:awake", "a:enable", "a:start", "a:update", "a:late"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"a:awake", "a:enable", "a:start", "a:update", "a:late"}));
 }
 
 TEST(Lifecycle, DeactivatingParentDisablesChildren) {
@@ -132,7 +133,9 @@ TEST(Lifecycle, OperationsCallableByFullName) {
     World world;
     struct Shop : engine::Component {
         int opened = 0;
-        void awake() override { bind("ShowShop", [this] { ++opened; }); }
+        void awake() override {
+            bind("ShowShop", [this] { ++opened; });
+        }
     };
     auto& shop = world.create_object("shop").add_component<Shop>();
     EXPECT_EQ(shop.type_name(), "Shop");
@@ -163,7 +166,8 @@ TEST(Transform, WorldAndLocalConversionsThroughParents) {
 }
 
 TEST(Transform, EulerRoundTrip) {
-    const engine::Vec3 cases[] = {{0, 0, 0}, {30, 45, 60}, {10, 200, 350}, {80, 10, 5}, {0, 270, 0}};
+    const engine::Vec3 cases[] = {
+        {0, 0, 0}, {30, 45, 60}, {10, 200, 350}, {80, 10, 5}, {0, 270, 0}};
     for (auto c : cases) {
         engine::Quat q = engine::quat_from_euler(c);
         engine::Quat back = engine::quat_from_euler(engine::euler_from_quat(q));

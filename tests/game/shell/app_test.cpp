@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_source.h"
 #include "engine/log.h"
 #include "engine/preferences.h"
 #include "engine/random.h"
 #include "engine/world.h"
-#include "game/shell/app.h"
-#include "engine/audio/audio_source.h"
 #include "game/content/map_scene.h"
+#include "game/shell/app.h"
 #include "game/shell/sound_manager.h"
 #include "support/temp_folder.h"
 
