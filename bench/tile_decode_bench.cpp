@@ -13,8 +13,8 @@
 #include "engine/log.h"
 #include "map/demo_places.h"
 #include "map/mercator.h"
-#include "map/mvt_decoder.h"
-#include "map/tile_mesh_builder.h"
+#include "map/pipeline/mvt_decoder.h"
+#include "map/pipeline/tile_mesh_builder.h"
 #include "map/tile_source_factory.h"
 #include "map/tile_worker_pool.h"
 

@@ -21,9 +21,9 @@
 
 #include "engine/log.h"
 #include "map/mercator.h"
-#include "map/mvt_decoder.h"
+#include "map/pipeline/mvt_decoder.h"
 #include "map/overzoom_tile_source.h"
-#include "map/tile_mesh_builder.h"
+#include "map/pipeline/tile_mesh_builder.h"
 #include "map/tile_source_factory.h"
 #include "map/tile_stats.h"
 

@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "map/mvt_decoder.h"
-#include "map/mvt_encoder.h"
-#include "map/tile_clipper.h"
+#include "map/pipeline/mvt_decoder.h"
+#include "map/pipeline/mvt_encoder.h"
+#include "map/pipeline/tile_clipper.h"
 #include "map/tile_id.h"
-#include "map/tile_mesh_builder.h"
+#include "map/pipeline/tile_mesh_builder.h"
 #include "map/world_projection.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "engine/log.h"
-#include "map/mvt_decoder.h"
+#include "map/pipeline/mvt_decoder.h"
 
 namespace map {
 namespace {

@@ -4,7 +4,7 @@
 #include "engine/world.h"
 #include "map/map_tile_layers.h"
 #include "map/tile_map.h"
-#include "map/tile_mesh_builder.h"
+#include "map/pipeline/tile_mesh_builder.h"
 #include "map/vector_tile.h"
 
 namespace map {

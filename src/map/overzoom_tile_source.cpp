@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "map/mvt_decoder.h"
-#include "map/mvt_encoder.h"
-#include "map/tile_clipper.h"
+#include "map/pipeline/mvt_decoder.h"
+#include "map/pipeline/mvt_encoder.h"
+#include "map/pipeline/tile_clipper.h"
 
 namespace map {
 namespace {

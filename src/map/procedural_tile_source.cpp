@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "map/layer_builder.h"
-#include "map/mvt_encoder.h"
+#include "map/pipeline/layer_builder.h"
+#include "map/pipeline/mvt_encoder.h"
 
 namespace map {
 namespace {

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "engine/log.h"
-#include "map/mvt_decoder.h"
+#include "map/pipeline/mvt_decoder.h"
 
 namespace map {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "map/tile_mesh.h"
-#include "map/tile_mesh_builder.h"
+#include "map/pipeline/tile_mesh_builder.h"
 #include "map/tile_source.h"
 #include "map/world_projection.h"
 

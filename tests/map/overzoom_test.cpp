@@ -5,11 +5,11 @@
 
 #include "engine/log.h"
 #include "map/directory_tile_source.h"
-#include "map/layer_builder.h"
-#include "map/mvt_decoder.h"
-#include "map/mvt_encoder.h"
+#include "map/pipeline/layer_builder.h"
+#include "map/pipeline/mvt_decoder.h"
+#include "map/pipeline/mvt_encoder.h"
 #include "map/overzoom_tile_source.h"
-#include "map/tile_clipper.h"
+#include "map/pipeline/tile_clipper.h"
 #include "test_files.h"
 
 namespace map {

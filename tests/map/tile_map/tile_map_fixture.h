@@ -14,10 +14,10 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "map/demo_places.h"
-#include "map/layer_builder.h"
+#include "map/pipeline/layer_builder.h"
 #include "map/location_base.h"
 #include "map/mercator.h"
-#include "map/mvt_encoder.h"
+#include "map/pipeline/mvt_encoder.h"
 #include "map/tile_map.h"
 
 namespace map_test {

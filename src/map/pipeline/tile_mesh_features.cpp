@@ -1,4 +1,4 @@
-#include "map/tile_mesh_features.h"
+#include "map/pipeline/tile_mesh_features.h"
 
 #include <cmath>
 #include <limits>

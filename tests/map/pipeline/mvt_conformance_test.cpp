@@ -8,9 +8,9 @@
 #include <set>
 
 #include "engine/log.h"
-#include "map/mvt_decoder.h"
-#include "map/mvt_encoder.h"
-#include "test_files.h"
+#include "map/pipeline/mvt_decoder.h"
+#include "map/pipeline/mvt_encoder.h"
+#include "map/test_files.h"
 
 namespace map {
 namespace {

@@ -1,4 +1,4 @@
-#include "map/tile_mesh_builder.h"
+#include "map/pipeline/tile_mesh_builder.h"
 
 #include <algorithm>
 #include <array>
@@ -8,11 +8,11 @@
 
 #include "map/map_palette.h"
 #include "map/mercator.h"
-#include "map/polygon_triangulator.h"
-#include "map/scratch_array.h"
+#include "map/pipeline/polygon_triangulator.h"
+#include "map/pipeline/scratch_array.h"
 #include "map/tile_memory.h"
-#include "map/tile_mesh_features.h"
-#include "map/tile_mesh_writer.h"
+#include "map/pipeline/tile_mesh_features.h"
+#include "map/pipeline/tile_mesh_writer.h"
 
 namespace map {
 namespace {

@@ -1,4 +1,4 @@
-#include "map/polygon_triangulator.h"
+#include "map/pipeline/polygon_triangulator.h"
 
 #include <algorithm>
 #include <array>

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "map/mvt_decoder.h"
-#include "map/scratch_array.h"
+#include "map/pipeline/mvt_decoder.h"
+#include "map/pipeline/scratch_array.h"
 #include "map/vector_tile.h"
 
 namespace map {

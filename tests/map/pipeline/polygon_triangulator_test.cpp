@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "map/polygon_triangulator.h"
+#include "map/pipeline/polygon_triangulator.h"
 
 namespace map {
 namespace {

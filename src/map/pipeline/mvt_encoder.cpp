@@ -1,4 +1,4 @@
-#include "map/mvt_encoder.h"
+#include "map/pipeline/mvt_encoder.h"
 
 #include <protozero/pbf_writer.hpp>
 #include <protozero/varint.hpp>

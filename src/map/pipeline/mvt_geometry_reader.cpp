@@ -1,8 +1,8 @@
-#include "map/mvt_geometry_reader.h"
+#include "map/pipeline/mvt_geometry_reader.h"
 
 #include <protozero/varint.hpp>
 
-#include "map/protobuf_fields.h"
+#include "map/pipeline/protobuf_fields.h"
 
 namespace map {
 

@@ -1,4 +1,4 @@
-#include "map/mvt_decoder.h"
+#include "map/pipeline/mvt_decoder.h"
 
 #include <protozero/varint.hpp>
 
@@ -10,9 +10,9 @@
 
 #include "engine/log.h"
 #include "map/gzip.h"
-#include "map/mvt_geometry_reader.h"
-#include "map/protobuf_fields.h"
-#include "map/scratch_array.h"
+#include "map/pipeline/mvt_geometry_reader.h"
+#include "map/pipeline/protobuf_fields.h"
+#include "map/pipeline/scratch_array.h"
 #include "map/tile_memory.h"
 
 namespace map {

@@ -1,4 +1,4 @@
-#include "map/layer_builder.h"
+#include "map/pipeline/layer_builder.h"
 
 #include <cassert>
 

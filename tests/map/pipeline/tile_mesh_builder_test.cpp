@@ -8,11 +8,11 @@
 #include <numbers>
 #include <thread>
 
-#include "map/layer_builder.h"
+#include "map/pipeline/layer_builder.h"
 #include "map/mercator.h"
-#include "map/mvt_decoder.h"
-#include "map/tile_mesh_builder.h"
-#include "test_files.h"
+#include "map/pipeline/mvt_decoder.h"
+#include "map/pipeline/tile_mesh_builder.h"
+#include "map/test_files.h"
 
 namespace map {
 namespace {

@@ -1,4 +1,4 @@
-#include "map/tile_clipper.h"
+#include "map/pipeline/tile_clipper.h"
 
 #include <algorithm>
 #include <cassert>

@@ -8,10 +8,10 @@
 
 #include "engine/log.h"
 #include "map/gzip.h"
-#include "map/layer_builder.h"
-#include "map/mvt_decoder.h"
-#include "map/mvt_encoder.h"
-#include "test_files.h"
+#include "map/pipeline/layer_builder.h"
+#include "map/pipeline/mvt_decoder.h"
+#include "map/pipeline/mvt_encoder.h"
+#include "map/test_files.h"
 
 namespace map {
 namespace {
