@@ -3,8 +3,8 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "map/map_tile_layers.h"
-#include "map/tile_map.h"
 #include "map/pipeline/tile_mesh_builder.h"
+#include "map/tile_map.h"
 #include "map/vector_tile.h"
 
 namespace map {
@@ -28,13 +28,12 @@ engine::Routine MapTile::LoadTileData(std::vector<MeshLayer> layers,
     TileMap* map = map_.get();
     if (!map) co_return;  // the map went; the tile goes with it
     TileMesh mesh = take_mesh(*map);
-    animals = std::move(Animals);
 
     co_await budget_turn();
     if (!(map = map_.get())) co_return;
     if (map->spawnHook) {
         const double start = map->budget.now_ms();
-        map->spawnHook(*this);
+        map->spawnHook(*this, Animals);
         map->budget.charge_since(start);
     }
 

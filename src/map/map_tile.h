@@ -2,8 +2,8 @@
 // after the tile ("10483-25332-16") and stands at the world position of the tile's centre.
 //
 // Its loading routine (LoadTileData) runs in this order: prepare the tile (ask the map's
-// workers for its data); wait for the finished data; keep the map's Animals; call the game's
-// spawn hook; build the features: one child object per layer, then one PoiFeature per point of
+// workers for its data); wait for the finished data; call the game's spawn hook with the map's
+// Animals; build the features: one child object per layer, then one PoiFeature per point of
 // interest handed to the game's point-of-interest hook; end (the map reports the tile built).
 // Every step after the data goes through the map's per-frame budget. A tile whose data cannot
 // be read shows plain ground and loads on as usual.
@@ -30,10 +30,7 @@ class TileMap;
 
 class MapTile : public engine::Component {
   public:
-    int dinoid = -1;                              // kind id of the animal last spawned new here
-    engine::Ref<engine::SceneObject> DinoObject;  // the animal object last created on this tile
-    std::vector<std::string> animals;             // the map's Animals, kept once the data is in
-    std::vector<PoiFeature> pois;                 // the tile's points, as handed to the game
+    std::vector<PoiFeature> pois;  // the tile's points, as handed to the game
 
     const TileId& tile() const { return tile_; }
     bool has_data() const { return data_.has_value() || data_taken_; }

@@ -60,8 +60,8 @@ class TileMap : public engine::Component {
     TileMapBudget budget;          // main-thread time per frame for turning data into objects
 
     // Main thread, routine phase of a tile's loading: the game's spawning step, with the tile
-    // whose data has just arrived (its `animals` already set).
-    std::function<void(MapTile&)> spawnHook;
+    // whose data has just arrived and the map's Animals.
+    std::function<void(MapTile&, const std::vector<std::string>& Animals)> spawnHook;
     // Main thread, routine phase: the game's creation step for one point of interest.
     std::function<void(PoiFeature&)> poiHook;
 

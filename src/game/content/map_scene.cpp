@@ -92,7 +92,9 @@ void build_map_scene(engine::World& world, const MapSceneConfig& config) {
     tile_map.tileSource = open_map_scene_tiles(config.tile_source, config.cache_folder);
     tile_map.workerThreads = config.tile_workers;
     auto& spawner = world.service<TileAnimalSpawner>();
-    tile_map.spawnHook = [&spawner](map::MapTile& tile) { spawner.Spawn(tile); };
+    tile_map.spawnHook = [&spawner](map::MapTile& tile, const std::vector<std::string>& Animals) {
+        spawner.Spawn(tile, Animals);
+    };
 
     auto& camera_object = world.create_object("MapCamera");
     camera_object.tag = "MainCamera";

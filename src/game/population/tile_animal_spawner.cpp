@@ -31,11 +31,23 @@ bool at_world_centre(engine::Vec3 p) {
 
 }  // namespace
 
-void TileAnimalSpawner::Spawn(map::MapTile& tile) {
+const TileAnimals* TileAnimalSpawner::on_tile(const std::string& tile_name) const {
+    auto it = tiles_.find(tile_name);
+    return it == tiles_.end() ? nullptr : &it->second;
+}
+
+TileAnimals& TileAnimalSpawner::state(const map::MapTile& tile) {
+    return tiles_[tile.object().name];
+}
+
+void TileAnimalSpawner::Spawn(map::MapTile& tile, const std::vector<std::string>& Animals) {
     GameDataManager* store = GameDataManager::Instance();
     if (!store) return;
     engine::SceneObject& tile_object = tile.object();
     const std::string& name = tile_object.name;
+    TileAnimals& here = state(tile);
+    here = TileAnimals{};  // a tile built again starts afresh, as a new tile would
+    here.animals = Animals;
 
     if (auto it = store->dinos.find(name); it != store->dinos.end()) {
         if (engine::SceneObject* animal = createAnimals(tile, it->second))
@@ -49,7 +61,7 @@ void TileAnimalSpawner::Spawn(map::MapTile& tile) {
         return;
     }
     if (engine::SceneObject* animal =
-            createAnimals(tile, tile.animals, tile.transform().position()))
+            createAnimals(tile, here.animals, tile.transform().position()))
         animal->set_parent(&tile_object, true);
 }
 
@@ -59,7 +71,7 @@ engine::SceneObject* TileAnimalSpawner::createAnimals(map::MapTile& tile,
     GameDataManager* store = GameDataManager::Instance();
     if (!store) return nullptr;
     const int id = kind_ids()[world_.random().range(0, kKindCount)];
-    tile.dinoid = id;
+    state(tile).dinoid = id;
 
     SimpleAnimalDate record;
     record.dino_id = id;
@@ -84,7 +96,7 @@ engine::SceneObject* TileAnimalSpawner::createAnimals(map::MapTile& tile,
     // Same spot of the same tile, wherever the tile stands in the world now.
     if (auto it = offsets_.find(record.nameSet); it != offsets_.end())
         record.position = tile.transform().position() + it->second;
-    return make_animal(tile, tile.animals, record, true);
+    return make_animal(tile, state(tile).animals, record, true);
 }
 
 engine::SceneObject* TileAnimalSpawner::make_animal(map::MapTile& tile,
@@ -101,7 +113,7 @@ engine::SceneObject* TileAnimalSpawner::make_animal(map::MapTile& tile,
     engine::SceneObject* animal = world_.service<engine::Resources>().instantiate(
         templates[record.dino_id], record.position, engine::quat_identity());
     if (!animal) return nullptr;  // the unknown path is logged by Resources
-    tile.DinoObject = animal;
+    state(tile).DinoObject = animal;
 
     auto& description = animal->add_component<SimpleAnimal>();
     description.nameSet = record.nameSet;

@@ -9,8 +9,10 @@
 //
 // Remembered animals keep their place relative to their tile: after the world is re-centred
 // they stand on the same spot of the same tile, not at their old world position. Each animal
-// put on a tile is reported as a "spawn" event. A World service (the memory of offsets lives
-// as long as the run). Main thread, in the routine phase of a tile's loading.
+// put on a tile is reported as a "spawn" event. The spawner also keeps, per tile (by the tile's
+// name), what the tile's spawning step left: the kind last drawn, the animal object and the
+// map's templates (`TileAnimals`). A World service (the memory lives as long as the run). Main
+// thread, in the routine phase of a tile's loading.
 #pragma once
 
 #include <map>
@@ -18,10 +20,11 @@
 #include <vector>
 
 #include "engine/math.h"
+#include "engine/ref.h"
+#include "engine/scene_object.h"
 #include "game/state/simple_animal_date.h"
 
 namespace engine {
-class SceneObject;
 class World;
 }  // namespace engine
 
@@ -31,6 +34,13 @@ class MapTile;
 
 namespace game {
 
+// What the spawning step of one tile left, from the last time the tile was built.
+struct TileAnimals {
+    int dinoid = -1;                              // kind id of the animal last spawned new here
+    engine::Ref<engine::SceneObject> DinoObject;  // the animal object last created on the tile
+    std::vector<std::string> animals;             // the map's Animals, as the tile was built
+};
+
 class TileAnimalSpawner {
   public:
     explicit TileAnimalSpawner(engine::World& world) : world_(world) {}
@@ -39,8 +49,11 @@ class TileAnimalSpawner {
     static constexpr int kKindCount = 28;
     static constexpr float kOriginTileOffset = 10;  // world units east and north
 
-    // The spawning step for one tile whose data has just arrived (its `animals` set).
-    void Spawn(map::MapTile& tile);
+    // The spawning step for one tile whose data has just arrived, with the map's templates.
+    void Spawn(map::MapTile& tile, const std::vector<std::string>& Animals);
+
+    // The tile's state from its last spawning step, or null for a tile never built.
+    const TileAnimals* on_tile(const std::string& tile_name) const;
 
     // A new random animal for `tile` at world position `pos`, remembered under the tile's name.
     engine::SceneObject* createAnimals(map::MapTile& tile, const std::vector<std::string>& Animals,
@@ -52,7 +65,10 @@ class TileAnimalSpawner {
     engine::SceneObject* make_animal(map::MapTile& tile, const std::vector<std::string>& templates,
                                      const SimpleAnimalDate& record, bool remembered);
 
+    TileAnimals& state(const map::MapTile& tile);
+
     engine::World& world_;
+    std::map<std::string, TileAnimals> tiles_;     // tile name -> its last spawning step
     std::map<std::string, engine::Vec3> offsets_;  // tile name -> animal's offset from the centre
 };
 

@@ -60,8 +60,7 @@ class SpawnWorld : public ::testing::Test {
         auto& o = world.create_object(name);
         o.transform().set_position(at);
         auto& tile = o.add_component<map::MapTile>();
-        tile.animals = templates;
-        spawner().Spawn(tile);
+        spawner().Spawn(tile, templates);
         return tile;
     }
     void discard(map::MapTile& tile) {
@@ -70,8 +69,15 @@ class SpawnWorld : public ::testing::Test {
     }
     game::TileAnimalSpawner& spawner() { return world.service<game::TileAnimalSpawner>(); }
     game::GameDataManager& store() { return *game::GameDataManager::Instance(); }
-    static engine::Vec3 animal_at(const map::MapTile& tile) {
-        return tile.DinoObject->transform().position();
+    // What the spawner keeps for `tile`.
+    const game::TileAnimals& on(const map::MapTile& tile) {
+        const game::TileAnimals* state = spawner().on_tile(tile.object().name);
+        EXPECT_NE(state, nullptr);
+        return *state;
+    }
+    engine::SceneObject* animal(const map::MapTile& tile) { return on(tile).DinoObject.get(); }
+    engine::Vec3 animal_at(const map::MapTile& tile) {
+        return animal(tile)->transform().position();
     }
 
     engine::World world;
@@ -98,10 +104,11 @@ TEST_P(Draw, EightyAndAboveLeavesTheTileEmptyForTheRun) {
     }
     EXPECT_EQ(record.markerType, game::MarkerType::DINO);
     EXPECT_EQ(record.dino_id, 5);
-    EXPECT_EQ(tile.dinoid, 5);
-    EXPECT_EQ(tile.DinoObject->name, "Animal_6");
-    EXPECT_EQ(tile.DinoObject->parent(), &tile.object());
-    const auto* description = tile.DinoObject->get_component<game::SimpleAnimal>();
+    EXPECT_EQ(on(tile).dinoid, 5);
+    EXPECT_EQ(on(tile).animals, templates);
+    EXPECT_EQ(animal(tile)->name, "Animal_6");
+    EXPECT_EQ(animal(tile)->parent(), &tile.object());
+    const auto* description = animal(tile)->get_component<game::SimpleAnimal>();
     ASSERT_NE(description, nullptr);
     EXPECT_EQ(description->nameSet, "100-200-16");
     EXPECT_EQ(description->dino_id, 5);
@@ -123,9 +130,9 @@ TEST_F(SpawnWorld, AboutFourInFiveTilesGetOneAnimalOfAnyOfTheKinds) {
     for (int i = 0; i < tiles; ++i) {
         map::MapTile& tile = build(std::to_string(i) + "-1-16", {float(i) * 100 + 50, 0, 50});
         ASSERT_LE(tile.object().children().size(), 1u);
-        if (tile.DinoObject) {
+        if (animal(tile)) {
             ++populated;
-            kinds.insert(tile.dinoid);
+            kinds.insert(on(tile).dinoid);
         }
     }
     EXPECT_NEAR(double(populated) / tiles, 0.8, 0.03);
@@ -147,10 +154,10 @@ TEST_F(SpawnWorld, ARebuiltTileShowsTheSameAnimalWithoutNewDraws) {
     const int draws = random_->draws;
     map::MapTile& again = build("5-5-16", {0, 0, 0});
     EXPECT_EQ(random_->draws, draws);
-    ASSERT_TRUE(again.DinoObject);
-    EXPECT_EQ(again.DinoObject->name, "Animal_13");
+    ASSERT_TRUE(animal(again));
+    EXPECT_EQ(animal(again)->name, "Animal_13");
     EXPECT_EQ(animal_at(again), engine::Vec3(10, 0, 10));
-    EXPECT_EQ(again.DinoObject->get_component<game::SimpleAnimal>()->dinoInfo, info);
+    EXPECT_EQ(animal(again)->get_component<game::SimpleAnimal>()->dinoInfo, info);
     EXPECT_EQ(store().dinos.size(), 1u);
 }
 
@@ -180,13 +187,15 @@ TEST_F(SpawnWorld, ATileWhoseAnimalWasTakenStaysEmpty) {
     discard(tile);
     map::MapTile& again = build("3-3-16", {100, 0, 100});
     EXPECT_TRUE(again.object().children().empty());
+    EXPECT_FALSE(animal(again));
+    EXPECT_EQ(on(again).dinoid, -1);  // nothing spawned new on this build
 }
 
 TEST_F(SpawnWorld, AMapWithoutTheKindsTemplateLogsAndRemembersNothing) {
     random_->queued = {0, 27};
     templates.resize(10);
     map::MapTile& tile = build("4-4-16", {100, 0, 100});
-    EXPECT_FALSE(tile.DinoObject);
+    EXPECT_FALSE(animal(tile));
     EXPECT_FALSE(store().dinos.count("4-4-16"));
     EXPECT_TRUE(engine::Log::contains("no animal template for kind 27"));
 }

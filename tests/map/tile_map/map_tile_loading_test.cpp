@@ -19,10 +19,10 @@ TEST_F(TileMapTest, LoadingWaitsForDataThenSpawnsThenBuildsLayersThenPoints) {
     cafe.kind = "cafe";
     tile_map->poiEntries = {cafe, any};
     std::vector<std::string> steps;
-    tile_map->spawnHook = [&](MapTile& t) {
+    tile_map->spawnHook = [&](MapTile& t, const std::vector<std::string>& animals) {
         steps.push_back("spawn");
         EXPECT_TRUE(t.has_data());
-        EXPECT_EQ(t.animals, tile_map->Animals);
+        EXPECT_EQ(animals, tile_map->Animals);
         EXPECT_TRUE(t.object().children().empty()) << "features come after the spawn";
     };
     tile_map->poiHook = [&](PoiFeature& f) {
@@ -106,7 +106,7 @@ TEST_F(TileMapTest, EachFrameBuildsAtLeastOneItemAndNoMoreThanTheBudgetAllows) {
         tile_map->budget = map::TileMapBudget(1.5, [&] { return now += c.item_ms; });
         tile_map->tileBuffer = 1;
         int hooks = 0;
-        tile_map->spawnHook = [&](MapTile&) { ++hooks; };
+        tile_map->spawnHook = [&](MapTile&, const auto&) { ++hooks; };
         tile_map->poiHook = [&](PoiFeature&) { ++hooks; };
         set_origin(near_place(0, 0));
         const auto items = [&] {

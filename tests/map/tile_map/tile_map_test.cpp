@@ -145,7 +145,7 @@ TEST_F(TileMapTest, ATileThatCannotBeReadShowsPlainGroundAndTheGameGoesOn) {
         m.tileSource = fake;
         if (!c.with_fallback) m.fallbackSource = nullptr;
         int spawns = 0;
-        m.spawnHook = [&](MapTile&) { ++spawns; };
+        m.spawnHook = [&](MapTile&, const auto&) { ++spawns; };
         engine::Log::clear_recent();
         w.step(kFrame);
         location.SetOrigin(near_place(0, 0));
