@@ -1,6 +1,7 @@
-// A World with a location base and a tile map whose worker steps run inside the map's tick,
-// fed by a small fake source: every tile is a water square and two points of interest (a
-// "cafe" and a "bench"), unless a test gives that tile other bytes or holds its answers back.
+// A World with a location base and a tile map whose worker steps run inside the map's tick and
+// whose frame budget reads a clock that stands still, fed by a small fake source: every tile is a
+// water square and two points of interest (a "cafe" and a "bench"), unless a test gives that tile
+// other bytes or holds its answers back.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,9 +15,9 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "map/demo_places.h"
-#include "map/pipeline/layer_builder.h"
 #include "map/location_base.h"
 #include "map/mercator.h"
+#include "map/pipeline/layer_builder.h"
 #include "map/pipeline/mvt_encoder.h"
 #include "map/tile_map.h"
 
@@ -95,6 +96,9 @@ class TileMapTest : public ::testing::Test {
         tile_map = &world.create_object("Map").add_component<map::TileMap>();
         tile_map->workerThreads = 0;
         tile_map->tileSource = source;
+        // A budget clock that stands still: every item fits in its frame, however loaded the
+        // machine. The budget's own test gives it a clock that moves.
+        tile_map->budget = map::TileMapBudget(1.5, [] { return 0.0; });
         for (int i = 1; i <= 28; ++i)
             tile_map->Animals.push_back("Animals/Animal_" + std::to_string(i));
         world.step(kFrame);
