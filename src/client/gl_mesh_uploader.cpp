@@ -11,8 +11,9 @@ struct Vertex {
     engine::Vec3 position;
     engine::Vec3 normal;
     engine::Rgba8 color;
+    engine::Vec2 uv;
 };
-static_assert(sizeof(Vertex) == 28, "vertices are packed for the attribute layout below");
+static_assert(sizeof(Vertex) == 36, "vertices are packed for the attribute layout below");
 
 }  // namespace
 
@@ -33,16 +34,21 @@ void GlMeshUploader::upload(const engine::Mesh& mesh, GpuMesh& gpu) {
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                               reinterpret_cast<void*>(offsetof(Vertex, color)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, uv)));
     }
     const auto& positions = mesh.positions();
     const auto& normals = mesh.normals();
     const auto& colors = mesh.colors();
+    const auto& uvs = mesh.uvs();
     staging_.resize(positions.size() * sizeof(Vertex));
     auto* out = reinterpret_cast<Vertex*>(staging_.data());
     for (std::size_t i = 0; i < positions.size(); ++i) {
         out[i].position = positions[i];
         out[i].normal = normals.empty() ? engine::kUp : normals[i];
         out[i].color = colors.empty() ? engine::Rgba8{} : colors[i];
+        out[i].uv = uvs.empty() ? engine::Vec2(0) : uvs[i];
     }
     glBindVertexArray(gpu.vertex_array);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertex_buffer);

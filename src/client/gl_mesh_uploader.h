@@ -1,6 +1,7 @@
 // GlMeshUploader: puts a Mesh into an OpenGL vertex array with one interleaved vertex buffer
-// (position, normal, RGBA8 colour: attributes 0, 1, 2) and a uint32 index buffer. A mesh
-// without normals gets up-facing ones, one without colours white. Main thread (GL context).
+// (position, normal, RGBA8 colour, uv: attributes 0, 1, 2, 3) and a uint32 index buffer. A mesh
+// without normals gets up-facing ones, one without colours white, one without uvs (0, 0). Main
+// thread (GL context).
 #pragma once
 
 #include <vector>

@@ -13,14 +13,18 @@ void PictureTextures::begin_frame() {
 }
 
 unsigned PictureTextures::texture_for(const engine::RawImage& image) {
-    const auto& pixels = image.pixels;
+    return texture_for(&image, image.pixels, image.pixels_version);
+}
+
+unsigned PictureTextures::texture_for(const void* owner,
+                                      const std::shared_ptr<engine::Picture>& pixels,
+                                      std::uint64_t version) {
     if (!pixels || pixels->width <= 0 || pixels->height <= 0 ||
         pixels->rgba.size() != std::size_t(pixels->width) * pixels->height * 4)
         return 0;
-    Entry& entry = entries_[&image];
+    Entry& entry = entries_[owner];
     entry.used = true;
-    bool stale =
-        !entry.texture || entry.version != image.pixels_version || entry.picture.lock() != pixels;
+    bool stale = !entry.texture || entry.version != version || entry.picture.lock() != pixels;
     if (!entry.texture) {
         glGenTextures(1, &entry.texture);
         glBindTexture(GL_TEXTURE_2D, entry.texture);
@@ -36,7 +40,7 @@ unsigned PictureTextures::texture_for(const engine::RawImage& image) {
         // Rows go in top first, so texture coordinate v = 0 is the picture's top.
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels->width, pixels->height, 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, pixels->rgba.data());
-        entry.version = image.pixels_version;
+        entry.version = version;
         entry.picture = pixels;
     }
     return entry.texture;

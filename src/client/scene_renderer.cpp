@@ -20,6 +20,8 @@ struct Draw {
     engine::Mat4 model;
     engine::Color tint;
     float distance2;
+    unsigned picture = 0;  // the material's picture texture, 0 for vertex colours
+    engine::Rect picture_uv;
 };
 
 engine::Color tint_of(const engine::MeshRenderer& renderer) {
@@ -65,6 +67,7 @@ engine::Result<std::unique_ptr<SceneRenderer>> SceneRenderer::create() {
 void SceneRenderer::render(engine::World& world, int width, int height) {
     stats_ = {};
     cache_.begin_frame();
+    pictures_.begin_frame();
     glViewport(0, 0, width, height);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
@@ -84,6 +87,7 @@ void SceneRenderer::render(engine::World& world, int width, int height) {
     auto draw_all = [this](const std::vector<Draw>& draws) {
         for (const Draw& d : draws) {
             shader_.set_object(d.model, d.tint);
+            shader_.set_picture(d.picture, d.picture_uv);
             glBindVertexArray(d.gpu->vertex_array);
             glDrawElements(GL_TRIANGLES, d.gpu->index_count, GL_UNSIGNED_INT, nullptr);
         }
@@ -110,9 +114,18 @@ void SceneRenderer::render(engine::World& world, int width, int height) {
             const GpuMesh* gpu = cache_.get(renderer->mesh);
             if (!gpu) continue;
             engine::Vec3 to_eye = bounds->center() - eye;
-            Draw draw{gpu, renderer->transform().local_to_world(), tint_of(*renderer),
-                      glm::dot(to_eye, to_eye)};
+            Draw draw{gpu,
+                      renderer->transform().local_to_world(),
+                      tint_of(*renderer),
+                      glm::dot(to_eye, to_eye),
+                      0,
+                      {}};
             const auto& material = renderer->shared_material();
+            if (material && material->picture) {
+                draw.picture = pictures_.texture_for(material.get(), material->picture,
+                                                     material->picture_version);
+                draw.picture_uv = material->picture_uv;
+            }
             (material && material->transparent ? blended : opaque).push_back(draw);
         }
         std::sort(blended.begin(), blended.end(),
@@ -136,6 +149,7 @@ void SceneRenderer::render(engine::World& world, int width, int height) {
     stats_.uploads = cache_.uploads_this_frame();
     stats_.deferred = cache_.deferred_this_frame();
     cache_.end_frame();
+    pictures_.end_frame();
 }
 
 }  // namespace client

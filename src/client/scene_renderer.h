@@ -3,7 +3,8 @@
 // a solid colour; depth only; nothing), then draws the enabled mesh renderers on its culling
 // layers whose bounds touch its view: the opaque ones first, then the blended ones back to
 // front. The scene's ambient light and fog (RenderSettings) apply; a renderer's material tints
-// its vertex colours (main colour times "_TintColor" when set); particle effects follow. Meshes
+// its vertex colours (main colour times "_TintColor" when set), or shows its picture unlit;
+// particle effects follow. Meshes
 // reach the GPU through a MeshCache with a per-frame upload budget. Main thread (GL context),
 // after the World's frame.
 #pragma once
@@ -13,6 +14,7 @@
 #include "client/gl_mesh_uploader.h"
 #include "client/mesh_cache.h"
 #include "client/particle_renderer.h"
+#include "client/picture_textures.h"
 #include "client/scene_shader.h"
 
 namespace engine {
@@ -45,6 +47,7 @@ class SceneRenderer {
     std::unique_ptr<ParticleRenderer> particles_;
     GlMeshUploader uploader_;
     MeshCache cache_{uploader_};
+    PictureTextures pictures_;
     SceneFrameStats stats_;
 };
 

@@ -10,6 +10,7 @@ const char* kVertexSource = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec2 a_uv;
 uniform mat4 u_model;
 uniform mat3 u_normal_matrix;
 uniform mat4 u_view;
@@ -18,7 +19,9 @@ out vec3 v_world;
 out vec3 v_normal;
 out vec4 v_color;
 out float v_depth;
+out vec2 v_uv;
 void main() {
+    v_uv = a_uv;
     vec4 world = u_model * vec4(a_position, 1.0);
     vec4 eye = u_view * world;
     v_world = world.xyz;
@@ -34,7 +37,11 @@ in vec3 v_world;
 in vec3 v_normal;
 in vec4 v_color;
 in float v_depth;
+in vec2 v_uv;
 uniform vec4 u_tint;
+uniform int u_textured;        // 1: the material's picture, unlit and without fog
+uniform sampler2D u_picture;
+uniform vec4 u_picture_uv;     // x, y, width, height of the part the uvs span
 uniform vec3 u_camera;
 uniform vec3 u_sun_dir;
 uniform vec3 u_sun_color;
@@ -47,6 +54,10 @@ uniform float u_fog_start;
 uniform float u_fog_end;
 out vec4 frag_color;
 void main() {
+    if (u_textured == 1) {
+        frag_color = texture(u_picture, u_picture_uv.xy + v_uv * u_picture_uv.zw) * u_tint;
+        return;
+    }
     vec3 n = length(v_normal) > 1e-6 ? normalize(v_normal) : vec3(0.0, 1.0, 0.0);
     if (dot(n, u_camera - v_world) < 0.0) n = -n;
     float sun = max(dot(n, u_sun_dir), 0.0);
@@ -101,6 +112,9 @@ SceneShader::SceneShader(GlProgram program) : program_(std::move(program)) {
     fog_density_ = program_.uniform("u_fog_density");
     fog_start_ = program_.uniform("u_fog_start");
     fog_end_ = program_.uniform("u_fog_end");
+    textured_ = program_.uniform("u_textured");
+    picture_ = program_.uniform("u_picture");
+    picture_uv_ = program_.uniform("u_picture_uv");
 }
 
 engine::Vec3 SceneShader::sun_direction() {
@@ -122,6 +136,15 @@ void SceneShader::set_camera(const engine::Mat4& view, const engine::Mat4& proje
     glUniform1f(fog_density_, look.fog_density);
     glUniform1f(fog_start_, look.fog_start);
     glUniform1f(fog_end_, look.fog_end);
+}
+
+void SceneShader::set_picture(unsigned texture, const engine::Rect& uv) const {
+    glUniform1i(textured_, texture ? 1 : 0);
+    if (!texture) return;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glUniform1i(picture_, 0);
+    glUniform4f(picture_uv_, uv.x, uv.y, uv.width, uv.height);
 }
 
 void SceneShader::set_object(const engine::Mat4& model, const engine::Color& tint) const {

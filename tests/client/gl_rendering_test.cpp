@@ -236,6 +236,38 @@ TEST_F(GlRenderingTest, ParticlesShowWhileTheEffectLivesAndFadeAfter) {
     EXPECT_EQ(renderer->stats().particles, 0);
 }
 
+TEST_F(GlRenderingTest, AMaterialPictureShowsUnlitThroughTheUvsAndItsPart) {
+    camera();
+    // A wall facing the camera whose uvs span the picture: (0, 0) top left.
+    auto& o = world.create_object("Wall");
+    o.transform().set_position({0, 0, 2});
+    auto& wall = o.add_component<engine::MeshRenderer>();
+    auto mesh = std::make_shared<engine::Mesh>();
+    ASSERT_TRUE(
+        mesh->assign({{-3, 3, 0}, {3, 3, 0}, {3, -3, 0}, {-3, -3, 0}}, {0, 1, 2, 0, 2, 3}).ok());
+    ASSERT_TRUE(mesh->set_uvs({{0, 0}, {1, 0}, {1, 1}, {0, 1}}).ok());
+    wall.mesh = mesh;
+    // Red on the left half, blue on the right (seen from the camera, +x is right).
+    auto picture = std::make_shared<engine::Picture>();
+    picture->width = 4;
+    picture->height = 1;
+    picture->rgba = {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+    wall.material().picture = picture;
+    Pixel left = at(draw(), kWidth / 4, kHeight / 2);
+    Pixel right = at(draw(), kWidth * 3 / 4, kHeight / 2);
+    expect_near(left, {255, 0, 0}, 2, "left half, unlit at full strength");
+    expect_near(right, {0, 0, 255}, 2, "right half");
+
+    // Only the picture's right half, then the pixels changed under a new version.
+    wall.material().picture_uv = {0.75f, 0, 0, 1};
+    expect_near(at(draw(), kWidth / 4, kHeight / 2), {0, 0, 255}, 2, "part shown");
+    picture->rgba.assign(picture->rgba.size(), 255);
+    for (std::size_t i = 0; i < picture->rgba.size(); i += 4)
+        picture->rgba[i] = picture->rgba[i + 2] = 0;
+    ++wall.material().picture_version;
+    expect_near(at(draw(), kWidth / 4, kHeight / 2), {0, 255, 0}, 2, "new pixels");
+}
+
 TEST_F(GlRenderingTest, NoCameraShowsAQuietBackground) {
     box({255, 0, 0, 255});
     Pixel p = at(draw(), kWidth / 2, kHeight / 2);

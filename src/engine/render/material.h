@@ -1,14 +1,19 @@
-// Material: how the client shades a mesh: a main colour, an optional texture, whether it is
-// blended (drawn after the opaque ones, back to front) and further named colours that effects
-// change (a "_TintColor" on the map's shade). Shared between renderers until one asks for its
-// own copy (MeshRenderer::material). Main thread only.
+// Material: how the client shades a mesh: a main colour, an optional texture, an optional
+// picture the game fills itself (a live camera picture, drawn unlit through the mesh's uvs),
+// whether it is blended (drawn after the opaque ones, back to front) and further named colours
+// that effects change (a "_TintColor" on the map's shade). Shared between renderers until one asks
+// for its own copy (MeshRenderer::material). Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/render/color.h"
+#include "engine/render/picture.h"
+#include "engine/screen.h"
 
 namespace engine {
 
@@ -16,6 +21,9 @@ struct Material {
     std::string name;
     Color color = Color::white();
     std::optional<std::string> texture;  // a texture name the client resolves
+    std::shared_ptr<Picture> picture;    // shown instead of the vertex colours, tinted
+    std::uint64_t picture_version = 0;   // bumped by whoever changes the pixels
+    Rect picture_uv{0, 0, 1, 1};         // the part of the picture the uvs 0..1 span
     bool transparent = false;
     std::map<std::string, Color> colors;
 

@@ -23,6 +23,16 @@ Status Mesh::assign(std::vector<Vec3> positions, std::vector<std::uint32_t> indi
     indices_ = std::move(indices);
     normals_ = std::move(normals);
     colors_ = std::move(colors);
+    uvs_.clear();
+    changed();
+    return {};
+}
+
+Status Mesh::set_uvs(std::vector<Vec2> uvs) {
+    if (!uvs.empty() && uvs.size() != positions_.size())
+        return make_error("mesh has " + std::to_string(uvs.size()) + " uvs for " +
+                          std::to_string(positions_.size()) + " vertices");
+    uvs_ = std::move(uvs);
     changed();
     return {};
 }
@@ -34,6 +44,8 @@ void Mesh::append(const Mesh& other, const Mat4& transform) {
     const bool with_colors = !colors_.empty() || !other.colors_.empty();
     if (with_normals) normals_.resize(positions_.size(), kUp);
     if (with_colors) colors_.resize(positions_.size(), Rgba8{});
+    const bool with_uvs = !uvs_.empty() || !other.uvs_.empty();
+    if (with_uvs) uvs_.resize(positions_.size(), Vec2(0));
     const glm::mat3 normal_matrix = glm::transpose(glm::inverse(glm::mat3(transform)));
     for (std::size_t i = 0; i < other.positions_.size(); ++i) {
         positions_.push_back(Vec3(transform * Vec4(other.positions_[i], 1)));
@@ -43,6 +55,7 @@ void Mesh::append(const Mesh& other, const Mat4& transform) {
             normals_.push_back(len > 0 ? n / len : kUp);
         }
         if (with_colors) colors_.push_back(other.colors_.empty() ? Rgba8{} : other.colors_[i]);
+        if (with_uvs) uvs_.push_back(other.uvs_.empty() ? Vec2(0) : other.uvs_[i]);
     }
     for (std::uint32_t index : other.indices_) indices_.push_back(base + index);
     changed();
@@ -73,6 +86,7 @@ void Mesh::clear() {
     positions_.clear();
     normals_.clear();
     colors_.clear();
+    uvs_.clear();
     indices_.clear();
     changed();
 }

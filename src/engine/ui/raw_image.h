@@ -7,18 +7,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "engine/render/picture.h"
 #include "engine/screen.h"
 #include "engine/ui/graphic.h"
 
 namespace engine {
-
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;  // width * height * 4 bytes, top row first
-};
 
 class RawImage : public Graphic {
   public:

@@ -53,6 +53,22 @@ TEST(Mesh, AppendShiftsIndicesMovesVerticesAndFillsMissingChannels) {
     EXPECT_FALSE(a.bounds().has_value());
 }
 
+TEST(Mesh, UvsAreOnePerVertexOrNoneAndSurviveAnAppend) {
+    Mesh mesh;
+    ASSERT_TRUE(mesh.assign({{0, 0, 0}, {0, 0, 1}, {1, 0, 0}}, {0, 1, 2}).ok());
+    EXPECT_FALSE(mesh.set_uvs({{0, 0}, {1, 1}}).ok());
+    EXPECT_TRUE(mesh.uvs().empty());
+    ASSERT_TRUE(mesh.set_uvs({{0, 0}, {0, 1}, {1, 0}}).ok());
+    Mesh plain;
+    ASSERT_TRUE(plain.assign({{0, 0, 0}, {0, 0, 1}, {1, 0, 0}}, {0, 1, 2}).ok());
+    mesh.append(plain);
+    ASSERT_EQ(mesh.uvs().size(), 6u);
+    EXPECT_EQ(mesh.uvs()[1], engine::Vec2(0, 1));
+    EXPECT_EQ(mesh.uvs()[4], engine::Vec2(0, 0));  // filled in for the plain mesh
+    ASSERT_TRUE(mesh.assign({{0, 0, 0}, {0, 0, 1}, {1, 0, 0}}, {0, 1, 2}).ok());
+    EXPECT_TRUE(mesh.uvs().empty());  // new geometry drops the old uvs
+}
+
 TEST(Mesh, ShapesFaceOutwardsAndRecalculatedNormalsAgree) {
     struct Case {
         const char* name;
