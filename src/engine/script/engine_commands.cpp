@@ -84,6 +84,16 @@ Result<ScriptAction> parse_key(const ScriptArgs& args) {
     });
 }
 
+Result<ScriptAction> parse_scroll(const ScriptArgs& args) {
+    if (auto count = args.expect_count(1, 1); !count) return make_error(count.error());
+    auto notches = args.number(0, "NOTCHES");
+    if (!notches) return make_error(notches.error());
+    return ScriptAction([n = float(*notches)](ScriptContext& ctx) {
+        ctx.world().input().add_scroll(n);
+        ctx.run_frames(1);
+    });
+}
+
 void run_press(ScriptContext& ctx, const std::string& operation) {
     World& world = ctx.world();
     const char* via = nullptr;
@@ -123,6 +133,7 @@ void add_engine_commands(ScriptCommands& commands) {
     commands.add("tap", "tap X Y", parse_tap);
     commands.add("drag", "drag X0 Y0 X1 Y1 SECONDS", parse_drag);
     commands.add("key", "key KEY SECONDS", parse_key);
+    commands.add("scroll", "scroll NOTCHES", parse_scroll);
     commands.add("press", "press OPERATION", parse_press);
     commands.add("quit", "quit", parse_quit);
 }

@@ -2,14 +2,14 @@
 
 #include <memory>
 
-#include "engine/render/camera.h"
 #include "engine/render/mesh_primitives.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/world.h"
 #include "game/content/dino_kinds.h"
-#include "game/content/map_scene_follow_camera.h"
+#include "game/content/map_scene_camera.h"
+#include "game/content/map_scene_character.h"
 #include "game/content/map_scene_sound.h"
 #include "game/content/map_scene_tiles.h"
 #include "game/content/map_scene_ui.h"
@@ -26,7 +26,6 @@ namespace {
 
 constexpr int kKinds = 28;
 constexpr float kAvatarScale = 3;
-const engine::Color kSky{0.53f, 0.76f, 0.95f, 1};
 
 // The player template, or a plain marker of its size where a build registers no models.
 engine::SceneObject& make_figure(engine::World& world, engine::SceneObject& root) {
@@ -79,10 +78,12 @@ void build_map_scene(engine::World& world, const MapSceneConfig& config) {
     avatar.tag = "Player";
     auto& mover = avatar.add_component<MoveAvatarSimple>();
     mover.locationManager = &feed;
-    engine::SceneObject& figure = make_figure(world, avatar);
+    // The mover turns the heading; the figure under it keeps its own pose for its reactions.
+    auto& heading = world.create_object("Heading", &avatar);
+    engine::SceneObject& figure = make_figure(world, heading);
     // Drawn larger than life, as map avatars are, so the player finds it among the streets.
     figure.transform().set_local_scale(engine::Vec3(kAvatarScale));
-    mover.avatarFigure = &figure;
+    mover.avatarFigure = &heading;
 
     auto& map_object = world.create_object("Map");
     auto& tile_map = map_object.add_component<map::TileMap>();
@@ -96,15 +97,8 @@ void build_map_scene(engine::World& world, const MapSceneConfig& config) {
         spawner.Spawn(tile, Animals);
     };
 
-    auto& camera_object = world.create_object("MapCamera");
-    camera_object.tag = "MainCamera";
-    auto& camera = camera_object.add_component<engine::Camera>();
-    camera.clear = engine::CameraClear::SolidColor;
-    camera.background = kSky;
-    camera.far_clip = 2000;
-    auto& follow = camera_object.add_component<MapSceneFollowCamera>();
-    follow.target = &avatar;
-    follow.late_update();  // in place before the first picture
+    CameraOrbit& orbit = build_map_scene_camera(world, avatar);
+    add_map_scene_character(figure, orbit);
 }
 
 }  // namespace game

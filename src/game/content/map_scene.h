@@ -1,8 +1,8 @@
 // The map scene ("MapScene"), assembled in code: the location feed with its GPS banner and
 // no-location panel, the avatar (root with its figure) following the feed, the tile map around
-// the player with the 28 animal templates and the spawning step, and a follow camera behind and
-// above the avatar under a sky-blue clear colour. Registered with the scene manager; built on
-// the main thread when the scene loads.
+// the player with the 28 animal templates and the spawning step, and the map camera orbiting the
+// avatar under the sky of the local hour. Registered with the scene manager; built on the main
+// thread when the scene loads.
 #pragma once
 
 #include <filesystem>

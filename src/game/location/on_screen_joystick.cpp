@@ -5,7 +5,12 @@
 namespace game {
 
 engine::Vec2 OnScreenJoystick::direction() const {
-    return glm::clamp(world_.input().joystick(), engine::Vec2(-1), engine::Vec2(1));
+    const engine::Input& input = world_.input();
+    if (active_device() == JoystickDevice::Keys) {
+        auto held = [&](const char* key) { return input.key(key) ? 1.0f : 0.0f; };
+        return {held("right") - held("left"), held("up") - held("down")};
+    }
+    return glm::clamp(input.joystick(), engine::Vec2(-1), engine::Vec2(1));
 }
 
 JoystickDevice OnScreenJoystick::active_device() const {

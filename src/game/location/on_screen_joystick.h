@@ -1,7 +1,7 @@
 // OnScreenJoystick: the two-axis stick the player walks with during magic boots. Its direction
-// is the engine's joystick axes (the desktop client feeds the arrow keys there; a touch stick
-// would feed the same axes). The touch controls are shown only while enabled. A World service.
-// Main thread only.
+// is the arrow keys while one is held (in a window and in scripts alike), else the engine's
+// joystick axes (a touch stick feeds them). The touch controls are shown only while enabled. A
+// World service. Main thread only.
 #pragma once
 
 #include "engine/math.h"

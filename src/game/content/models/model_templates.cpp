@@ -1,5 +1,7 @@
 #include "game/content/models/model_templates.h"
 
+#include <string_view>
+
 #include "engine/anim/animator_controllers.h"
 #include "engine/log.h"
 #include "engine/physics/layers.h"
@@ -75,7 +77,9 @@ void register_model_templates(engine::World& world) {
     layer_named(kPlayerAniLayer);
     auto& controllers = world.service<engine::AnimatorControllers>();
     for (const char* name : {kDinoController, kPlayerController})
-        if (auto added = controllers.add(touch_reaction_controller(name)); !added)
+        if (auto added = controllers.add(
+                touch_reaction_controller(name, name == std::string_view(kPlayerController)));
+            !added)
             engine::Log::error(std::string("Figure controller \"") + name +
                                "\" refused: " + added.error());
 

@@ -49,12 +49,24 @@ MotionPose lean(float t, float side, const MotionStyle& style) {
     return pose;
 }
 
+// Two steps a loop: the body bobs up on each step and rolls onto the stepping side.
+MotionPose walk(float phase, const MotionStyle& style) {
+    MotionPose pose;
+    pose.offset.y = style.hop_height * 0.12f * std::abs(std::sin(kTwoPi * phase));
+    pose.euler.z = 4 * std::sin(kTwoPi * phase);
+    pose.euler.x = 5;  // leaning into the walk
+    pose.neck_pitch = style.nod_degrees * 0.15f * std::sin(2 * kTwoPi * phase);
+    pose.tail_yaw = style.wag_degrees * std::sin(kTwoPi * phase);
+    return pose;
+}
+
 }  // namespace
 
 MotionPose motion_pose(std::string_view state, double normalized_time, const MotionStyle& style) {
-    if (state == kIdleState) {
+    if (state == kIdleState || state == kWalkState) {
         const double t = std::max(normalized_time, 0.0);
-        return idle(float(t - std::floor(t)), style);
+        const float phase = float(t - std::floor(t));
+        return state == kIdleState ? idle(phase, style) : walk(phase, style);
     }
     const float t = std::clamp(float(normalized_time), 0.0f, 1.0f);
     const float envelope = std::sin(engine::kPi * t);

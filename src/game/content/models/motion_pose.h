@@ -1,7 +1,8 @@
 // MotionPose: the procedural animation of a figure as a pure function of the animator's state
 // and its normalised time: idle breathing (the body swells and settles, the tail swings), the
-// head reaction (a shake and a nod), the belly reaction (a hop), the feet reactions (a lean to
-// the other side and a stamp) and the two turns (a full turn left or right). Every reaction
+// walk (a bob and a roll on each step), the head reaction (a shake and a nod), the belly
+// reaction (a hop), the feet reactions (a lean to the other side and a stamp) and the two turns
+// (a full turn left or right). Every reaction
 // starts and ends in the rest pose, so switching states never jumps. Any thread.
 #pragma once
 
