@@ -62,6 +62,11 @@ const std::vector<Option>& options() {
              cl.tiles = v;
              return {};
          }},
+        {"--deny", "WHAT", "answer no to these permission questions: location, camera or both",
+         [](CommandLine& cl, const std::string& v) -> engine::Status {
+             cl.deny = v;
+             return {};
+         }},
         {"--track", "FILE", "replay a GPX or NMEA track as the GPS",
          path_into(&CommandLine::track)},
         {"--clock", "ISO-8601", "start the wall clock at this local time (TZ gives the zone)",

@@ -20,6 +20,7 @@ struct CommandLine {
     std::optional<std::filesystem::path> data_dir;
     std::optional<std::filesystem::path> settings;
     std::optional<std::string> tiles;
+    std::optional<std::string> deny;  // permissions to answer "no": location, camera
     std::optional<std::filesystem::path> track;
     std::unique_ptr<engine::ManualClock> clock;  // --clock: the local start time
     std::optional<std::uint32_t> seed;

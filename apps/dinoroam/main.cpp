@@ -11,6 +11,7 @@
 #include "location_wiring.h"
 #include "platform/data_folder.h"
 #include "run_mode.h"
+#include "system_wiring.h"
 #ifdef DINOROAM_HAVE_CLIENT
 #include "client/run_in_window.h"
 #endif
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
     game::SettingsSources sources;
     sources.settings_file = cl.settings;
     if (cl.tiles) sources.flags.emplace_back("tile_source", *cl.tiles);
+    if (cl.deny) sources.flags.emplace_back("denied_permissions", *cl.deny);
     auto settings = game::load_settings(sources, platform::process_environment);
     if (!settings) return usage_error(settings.error());
 
@@ -89,6 +91,7 @@ int main(int argc, char** argv) {
     // A window played by hand follows a real GPS through gpsd; scripted runs feed the fixes.
     bool use_gpsd = mode == RunMode::Window && !cl.script;
     if (int code = install_location_devices(app.world(), cl.track, use_gpsd)) return code;
+    install_system_devices(app.world(), app.config().settings, mode == RunMode::Window);
 #ifdef DINOROAM_HAVE_CLIENT
     if (mode == RunMode::Window) return client::run_in_window(app);
     client::prepare_headless(app);

@@ -6,6 +6,7 @@
 
 #include "engine/log.h"
 #include "map/pipeline/mvt_decoder.h"
+#include "map/web_transfer_options.h"
 
 namespace map {
 namespace {
@@ -149,19 +150,9 @@ void HttpTileSource::start(Request request) {
     }
     t->easy = e;
     curl_easy_setopt(e, CURLOPT_URL, t->url.c_str());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 3L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!options_.ca_file.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, options_.ca_file.c_str());
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(options_.connect_timeout.count()));
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(options_.total_timeout.count()));
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options_.max_response_bytes));
+    apply_web_transfer_options(e, {options_.connect_timeout, options_.total_timeout,
+                                   options_.max_response_bytes, options_.ca_file});
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // gzip on the wire, inflated by curl
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "dinoroam/0.1");
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::on_data);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error);

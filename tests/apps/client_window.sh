@@ -39,7 +39,10 @@ check_picture() {
 }
 
 cat >"$work/walk.txt" <<'SCRIPT'
-# The GPS wait runs out and the fallback place's tiles arrive.
+# The map comes up behind the start-up scenes and the loading screen's advert is closed; the
+# GPS wait runs out and the fallback place's tiles arrive.
+wait-scene MapScene
+press TestAdCard.Close
 wait 11
 screenshot WORK/fallback.png
 # A fix at Buena Vista Park, also in the shipped San Francisco data.

@@ -39,8 +39,11 @@ done <<'CASES'
 CASES
 
 cat >"$work/walk.txt" <<'SCRIPT'
-# Waits out the GPS (the no-location panel opens at 8 s), taps its OK button, holds a key,
-# presses a control by its operation, and one that is not there.
+# Waits for the map behind the start-up scenes, closes the loading screen's advert, waits out
+# the GPS (the no-location panel opens at 8 s), taps its OK button, holds a key, presses a
+# control by its operation, and one that is not there.
+wait-scene MapScene
+press TestAdCard.Close
 wait 9.5
 tap 540 780
 press MobileAdsManager.HideBannerAds
@@ -64,15 +67,18 @@ kinds = {e["kind"] for e in events}
 missing = {"log", "scene", "panel", "script", "press", "origin", "run"} - kinds
 assert not missing, f"no {missing} events"
 commands = [e for e in events if e["kind"] == "script"]
-assert [c["command"] for c in commands] == ["wait", "tap", "press", "key", "press", "quit"], commands
-assert abs(commands[1]["t"] - commands[0]["t"] - 9.5) < 1e-6, "wait 9.5 is not 570 frames"
+assert [c["command"] for c in commands] == ["wait-scene", "press", "wait", "tap", "press", "key", "press", "quit"], commands
+scenes = [e["name"] for e in events if e["kind"] == "scene"]
+assert scenes == ["SplashScene", "LodingScene", "MapScene"], scenes
+assert abs(commands[3]["t"] - commands[2]["t"] - 9.5) < 1e-4, ("wait 9.5 is not 570 frames", commands)
+start = round(commands[2]["t"] * 60)  # the frames of the start-up scenes and the advert's close
 panels = [(e["name"], e["active"]) for e in events if e["kind"] == "panel" and e["name"] == "Panel_NoGps"]
 assert panels == [("Panel_NoGps", True), ("Panel_NoGps", False)], panels
 presses = [e for e in events if e["kind"] == "press"]
-assert [(p["operation"], p["found"]) for p in presses] == [("MobileAdsManager.HideBannerAds", True), ("Nobody.Nothing", False)], presses
+assert [(p["operation"], p["found"]) for p in presses] == [("TestAdCard.Close", True), ("MobileAdsManager.HideBannerAds", True), ("Nobody.Nothing", False)], presses
 assert any(e["kind"] == "log" and e["level"] == "warning" and "Nobody.Nothing" in e["msg"] for e in events)
 run = [e for e in events if e["kind"] == "run"]
-assert run and run[0]["result"] == "quit" and run[0]["frames"] == 570 + 2 + 1 + 31 + 1, run
+assert run and run[0]["result"] == "quit" and run[0]["frames"] == start + 570 + 2 + 1 + 31 + 1, run
 PY
 
 printf 'wait 1\n\ntap 10 ten\n' >"$work/bad.txt"

@@ -1,94 +1,43 @@
 // Web tiles against a real server on 127.0.0.1 that the test starts and stops itself.
 #include <gtest/gtest.h>
 
-#include <curl/curl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <condition_variable>
-#include <csignal>
-#include <cstdio>
 #include <map>
 #include <mutex>
 #include <thread>
 
 #include "engine/log.h"
 #include "map/http_tile_source.h"
+#include "support/python_server.h"
 #include "support/temp_folder.h"
 #include "test_files.h"
-
-extern char** environ;
 
 namespace map {
 namespace {
 
 // tests/map/tile_server.py as a child process; it ends when its standard input closes.
-class TileServer {
+class TileServer : public test_support::PythonServer {
   public:
-    explicit TileServer(const std::vector<std::string>& tls = {}) {
-        int in[2], out[2];
-        EXPECT_EQ(pipe(in), 0);
-        EXPECT_EQ(pipe(out), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, in[1]);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::vector<std::string> args{"python3", DINOROAM_SOURCE_DIR "/tests/map/tile_server.py",
-                                      map_test::sf_folder().string()};
-        args.insert(args.end(), tls.begin(), tls.end());
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        EXPECT_EQ(posix_spawnp(&pid_, "python3", &actions, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        close(in[0]);
-        close(out[1]);
-        stdin_ = in[1];
-        FILE* reader = fdopen(out[0], "r");
-        char line[32] = {};
-        if (reader && std::fgets(line, sizeof line, reader)) port_ = std::atoi(line);
-        if (reader) std::fclose(reader);
-    }
-    ~TileServer() {
-        close(stdin_);
-        for (int i = 0; i < 50; ++i) {
-            if (waitpid(pid_, nullptr, WNOHANG) == pid_) return;
-            usleep(100000);
-        }
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-    }
+    explicit TileServer(const std::vector<std::string>& tls = {}) : PythonServer(arguments(tls)) {}
 
-    int port() const { return port_; }
     std::string url(const std::string& kind, const char* scheme = "http") const {
-        return std::string(scheme) + "://127.0.0.1:" + std::to_string(port_) + "/" + kind +
+        return std::string(scheme) + "://127.0.0.1:" + std::to_string(port()) + "/" + kind +
                "/{z}/{x}/{y}";
     }
     int stat(const std::string& name) const {
-        CURL* e = curl_easy_init();
-        std::string body;
-        const std::string address = "http://127.0.0.1:" + std::to_string(port_) + "/stats";
-        curl_easy_setopt(e, CURLOPT_URL, address.c_str());
-        curl_easy_setopt(
-            e, CURLOPT_WRITEFUNCTION, +[](char* d, std::size_t s, std::size_t n, void* b) {
-                static_cast<std::string*>(b)->append(d, s * n);
-                return s * n;
-            });
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, &body);
-        curl_easy_perform(e);
-        curl_easy_cleanup(e);
+        const std::string body = get("/stats");
         const auto at = body.find("\"" + name + "\": ");
         return at == std::string::npos ? -1 : std::atoi(body.c_str() + at + name.size() + 4);
     }
 
   private:
-    pid_t pid_ = -1;
-    int stdin_ = -1;
-    int port_ = 0;
+    static std::vector<std::string> arguments(const std::vector<std::string>& tls) {
+        std::vector<std::string> args{DINOROAM_SOURCE_DIR "/tests/map/tile_server.py",
+                                      map_test::sf_folder().string()};
+        args.insert(args.end(), tls.begin(), tls.end());
+        return args;
+    }
 };
 
 // Collects answers that arrive on the source's worker thread.

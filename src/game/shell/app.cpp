@@ -12,6 +12,8 @@
 #include "game/ads/ads_setup.h"
 #include "game/content/map_scene.h"
 #include "game/content/models/model_templates.h"
+#include "game/promo/promo_config.h"
+#include "game/shell/startup_scenes.h"
 
 namespace game {
 
@@ -69,7 +71,9 @@ int App::start() {
     auto& scenes = world_->service<engine::SceneManager>();
     register_map_scene(scenes, {config_.settings.demo_place, config_.settings.tile_source,
                                 config_.data_folder / "tiles", config_.headless ? 0 : 2});
-    scenes.load(std::string(kMapSceneName));
+    register_startup_scenes(scenes);
+    set_promo_config(*world_, config_.settings, config_.data_folder);
+    scenes.load(std::string(kSplashSceneName));
 
     if (config_.screenshot && config_.headless)
         engine::Log::warning(

@@ -64,6 +64,18 @@ struct TextRule {
 const TextRule kAnyText{"text", [](std::string_view) { return true; }};
 const TextRule kAddressOrEmpty{"an http:// or https:// address, or \"\"",
                                [](std::string_view t) { return t.empty() || is_web_address(t); }};
+const TextRule kPermissionWords{
+    "\"\", location, camera or location,camera", [](std::string_view t) {
+        if (t.empty()) return true;
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t comma = t.find(',', start);
+            const std::string_view word = t.substr(start, comma - start);
+            if (word != "location" && word != "camera") return false;
+            if (comma == std::string_view::npos) return true;
+            start = comma + 1;
+        }
+    }};
 const TextRule kStoreLink{"a market://details?id=PACKAGE or https:// link", is_store_link};
 const TextRule kPackageId{"a package id such as com.example.app", is_package_id};
 const TextRule kIdentifier{"a non-empty identifier without spaces", [](std::string_view t) {
@@ -173,6 +185,7 @@ const std::vector<Field>& fields() {
         text_field("cross_promo_descriptor_url", &Settings::cross_promo_descriptor_url,
                    kAddressOrEmpty),
         text_field("promo_image_base_url", &Settings::promo_image_base_url, kAddressOrEmpty),
+        text_field("denied_permissions", &Settings::denied_permissions, kPermissionWords),
         {"store_links", false, apply_store_links},
         text_field("app_package_id", &Settings::app_package_id, kPackageId),
         text_field("share_link", &Settings::share_link, kStoreLink),

@@ -57,6 +57,10 @@ struct Settings {
     std::string cross_promo_descriptor_url = "https://promo.dinoroam.example/cross_promo.json";
     std::string promo_image_base_url;
 
+    // Runtime permissions the desktop answers "no" to: "", "location", "camera" or
+    // "location,camera" (`--deny`). Every other question is answered "yes".
+    std::string denied_permissions;
+
     std::array<std::string, kStoreLinkCount> store_links = default_store_links();  // by kind id
     std::string app_package_id = "com.dinoroam.game";  // the game's own store page, for shares
     std::string share_link = "https://play.google.com/store/apps/details?id=com.dinoroam.game";
