@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "ads_wiring.h"
 #include "command_line.h"
 #include "demo_script.h"
 #include "engine/log.h"
@@ -87,6 +88,9 @@ int main(int argc, char** argv) {
     config.screenshot = cl.screenshot;
 
     config.early_log = early_log.take();
+    config.install_ad_sdks = [settings = config.settings](engine::World& world) {
+        install_ad_network(world, settings);
+    };
     game::App app(std::move(config));
     // A window played by hand follows a real GPS through gpsd; scripted runs feed the fixes.
     bool use_gpsd = mode == RunMode::Window && !cl.script;

@@ -7,20 +7,9 @@
 
 namespace engine {
 
-namespace {
-World* g_current = nullptr;
-}
-
-World* World::current() {
-    return g_current;
-}
-
-World::World() : clock_(std::make_unique<SystemClock>()), random_(std::make_unique<Random>()) {
-    g_current = this;
-}
+World::World() : clock_(std::make_unique<SystemClock>()), random_(std::make_unique<Random>()) {}
 
 World::~World() {
-    if (g_current == this) g_current = nullptr;
     // Components see on_disable/on_destroy as on a normal shutdown, children before parents.
     auto objects = objects_;
     for (auto it = objects.rbegin(); it != objects.rend(); ++it)

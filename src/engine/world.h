@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -44,11 +45,6 @@ class World {
     World(const World&) = delete;
     World& operator=(const World&) = delete;
     ~World();
-
-    // The World of this run: the newest one alive. Only the single-instance helpers that must
-    // create an object on first use (the game-data store, the ads manager) ask for it; everything
-    // else reaches its World through its scene object.
-    static World* current();
 
     // --- the frame loop ---
     void step(float dt);                                 // one frame of `dt` unscaled seconds
@@ -106,17 +102,28 @@ class World {
     bool has_preferences() const { return preferences_ != nullptr; }
     void set_preferences(std::shared_ptr<Preferences> prefs) { preferences_ = std::move(prefs); }
 
-    // A service of type T, made with T(World&) on first use and kept for the World's life.
+    // A service of type T, made with T(World&) (or T() when it takes no World) on first use and
+    // kept for the World's life.
     template <typename T>
     T& service() {
         auto key = std::type_index(typeid(T));
         auto it = services_.find(key);
         if (it != services_.end()) return *static_cast<T*>(it->second.get());
-        auto made = std::make_shared<T>(*this);
+        std::shared_ptr<T> made;
+        if constexpr (std::is_constructible_v<T, World&>)
+            made = std::make_shared<T>(*this);
+        else
+            made = std::make_shared<T>();
         T& ref = *made;
         services_[key] = made;
         service_order_.push_back(made);
         return ref;
+    }
+    // State of one run that several objects share (flags, the registered single instances): held
+    // by the World, so two Worlds in one process never share it. Made with T() on first use.
+    template <typename T>
+    T& run_state() {
+        return service<T>();
     }
     template <typename T>
     T* find_service() const {

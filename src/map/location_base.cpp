@@ -24,7 +24,7 @@ void LocationBase::SetOrigin(const GeoCoordinate& location) {
     char text[96];
     std::snprintf(text, sizeof text, "%.6f/%.6f", location.latitude, location.longitude);
     engine::Log::info(std::string("[Location Manager] set origin ") + text);
-    IsOriginSet = true;
+    flags(world()).IsOriginSet = true;
     GeoCoordinate centre = tile_center(tile_at(location.latitude, location.longitude, zoomLevel));
     centre.update_time = location.update_time;
     worldOrigin = std::make_shared<GeoCoordinate>(centre);

@@ -20,6 +20,7 @@
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/input.h"
+#include "engine/world.h"
 #include "map/geo_coordinate.h"
 #include "map/world_projection.h"
 
@@ -36,7 +37,11 @@ class LocationBase : public engine::Component {
 
     LocationRecord currentLocation = std::make_shared<GeoCoordinate>();
     LocationRecord worldOrigin = std::make_shared<GeoCoordinate>();
-    static inline bool IsOriginSet = false;  // an origin has been set since the last reset
+    // The run's location flags: one set per World.
+    struct Flags {
+        bool IsOriginSet = false;  // an origin has been set since the last reset
+    };
+    static Flags& flags(engine::World& world) { return world.run_state<Flags>(); }
 
     engine::Event<const LocationRecord&> onOriginSet;        // raised with the new origin
     engine::Event<const LocationRecord&> onLocationChanged;  // raised with the current location

@@ -138,7 +138,8 @@ void TileMap::catch_up(LocationBase& base) {
         // An origin set before the map started. One of exactly 0/0 is the record's initial
         // value, not a place.
         const GeoCoordinate& origin = *base.worldOrigin;
-        if (LocationBase::IsOriginSet && (origin.latitude != 0.0 || origin.longitude != 0.0))
+        if (LocationBase::flags(world()).IsOriginSet &&
+            (origin.latitude != 0.0 || origin.longitude != 0.0))
             OnOriginSet(base.worldOrigin);
         return;
     }

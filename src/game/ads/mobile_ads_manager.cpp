@@ -27,7 +27,8 @@ void MobileAdsManager::awake() {
         return;
     }
     object().dont_destroy_on_load();
-    Instance = engine::Ref<MobileAdsManager>(this);
+    world().run_state<engine::Registered<MobileAdsManager>>().ref =
+        engine::Ref<MobileAdsManager>(this);
 
     bind("ShowInterstitial", [this] { ShowInterstitial(); });
     bind("ShowRewardedAd", [this] { ShowRewardedAd(); });
@@ -180,7 +181,7 @@ void MobileAdsManager::RequestBanner(bool top) {
         else
             loaded->hide();
         // Only the top banner sets the layout's banner height, and only the first real one.
-        if (top && !PlayerPrefsKey::AlreadySetBanner)
+        if (top && !PlayerPrefsKey::of(self.world()).AlreadySetBanner)
             PlayerPrefsKey::UpdateBannerHeight(self.world(), loaded->height_in_pixels());
         engine::Log::info(top ? "HandleAdLoaded Top event received"
                               : "HandleAdLoaded Down event received");

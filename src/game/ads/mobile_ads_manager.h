@@ -21,7 +21,9 @@
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/ref.h"
+#include "engine/registered.h"
 #include "engine/ui/text.h"
+#include "engine/world.h"
 #include "platform/ads/ad_network.h"
 #include "platform/ads/video_ad_network.h"
 
@@ -42,8 +44,10 @@ class MobileAdsManager : public engine::Component,
   public:
     using EventHandler = engine::HandleEvent;
 
-    // The surviving manager; reads as missing once it is destroyed.
-    static inline engine::Ref<MobileAdsManager> Instance;
+    // The surviving manager of `world`; nothing once it is destroyed.
+    static MobileAdsManager* Instance(engine::World& world) {
+        return world.run_state<engine::Registered<MobileAdsManager>>().ref.get();
+    }
 
     std::shared_ptr<platform::BannerView> bannerViewTop;
     std::shared_ptr<platform::BannerView> bannerViewDown;

@@ -33,8 +33,8 @@ void log_events(platform::FullScreenAd& ad, const std::string& kind, std::functi
 }
 
 // The pacing rule of the store; no store (the run is shutting down) means no ad.
-bool pacing_allows() {
-    auto* store = GameDataManager::Instance();
+bool pacing_allows(engine::World& world) {
+    auto* store = GameDataManager::Instance(world);
     return store && store->CanShowAds();
 }
 
@@ -154,12 +154,12 @@ void MobileAdsManager::ShowPanelAds(engine::SceneObject* panel) {
     CurrentPanel = engine::Ref<engine::SceneObject>(panel);
     // The draw comes first, whatever the video's state, as on the phones.
     bool try_video = world().random().range(0, 3) == 0;
-    if (try_video && IsCanRequestAds() && IsVideoLoaded && pacing_allows()) {
+    if (try_video && IsCanRequestAds() && IsVideoLoaded && pacing_allows(world())) {
         PanelVideo = true;
         ShowVideo(VideoPlacement);
         return;
     }
-    if (IsInterstitialReady() && pacing_allows()) {
+    if (IsInterstitialReady() && pacing_allows(world())) {
         subscribe_once(InterstitialClosed,
                        guarded([](MobileAdsManager& self) { self.HideCurrentPanel(); }));
         interstitial->show();

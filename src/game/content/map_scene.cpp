@@ -47,7 +47,7 @@ engine::SceneObject& make_figure(engine::World& world, engine::SceneObject& root
 
 // The catalogue lives for the whole run: made with the first map scene, kept across loads.
 void ensure_catalogue(engine::World& world) {
-    if (DinoData::Instance()) return;
+    if (DinoData::Instance(world)) return;
     auto& holder = world.create_object("DinoData");
     holder.dont_destroy_on_load();
     holder.add_component<DinoData>().Dragons = dino_kinds();
@@ -61,7 +61,7 @@ void register_map_scene(engine::SceneManager& scenes, MapSceneConfig config) {
 }
 
 void build_map_scene(engine::World& world, const MapSceneConfig& config) {
-    GameDataManager::Instance();  // the run's store exists before anything asks it
+    GameDataManager::Instance(world);  // the run's store exists before anything asks it
     ensure_catalogue(world);
     if (!world.service<engine::Resources>().load(models::animal_template_path(0)))
         models::register_model_templates(world);

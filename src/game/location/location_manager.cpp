@@ -23,12 +23,8 @@ constexpr int kNativeIntervalMs = 100;
 constexpr double kRemoteStartDelay = 4;
 constexpr double kLateStartDelay = 0.01;
 
-GameDataManager* store() {
-    return GameDataManager::Instance();
-}
-
-bool boots_on() {
-    GameDataManager* s = store();
+bool boots_on(engine::World& world) {
+    GameDataManager* s = GameDataManager::Instance(world);
     return s && s->IsUseMagicBoots;
 }
 
@@ -91,7 +87,7 @@ engine::Routine LocationManager::GPS(double wait_seconds) {
         } else {
             IsUsePolledGPS_ = false;  // nothing to poll: the native updates drive alone
         }
-        IsOriginSet = false;
+        flags(world()).IsOriginSet = false;
         if (d.native) {
             d.native->request(kNativeIntervalMs, updateDistance,
                               [this](std::optional<platform::NativeFix> fix) { OnNativeFix(fix); });
@@ -100,7 +96,7 @@ engine::Routine LocationManager::GPS(double wait_seconds) {
     } else {
         GoToFallbackPlace();
     }
-    UseLocationServices = useLocationServices;
+    gps(world()).UseLocationServices = useLocationServices;
     updateEvery = 0.1f;
     start_routine(LateStart(kLateStartDelay));
 }
@@ -131,15 +127,15 @@ void LocationManager::update() {
                 PolledCheck();
         }
     }
-    if (boots_on()) JoystickStep();
+    if (boots_on(world())) JoystickStep();
     if (KeysMayDrive()) KeyboardMove(world().input(), dt);
 }
 
 bool LocationManager::KeysMayDrive() const {
-    if (!useWsadInEditor || boots_on()) return false;
+    if (!useWsadInEditor || boots_on(world())) return false;
     if (!useLocationServices) return true;
     // Location services are on but no real fix has been accepted: the fallback place shows.
-    return IsShowMap_ && IsOriginSet;
+    return IsShowMap_ && flags(world()).IsOriginSet;
 }
 
 bool LocationManager::AcceptableCoordinate(double latitude, double longitude, const char* source) {
@@ -160,7 +156,8 @@ void LocationManager::PolledCheck() {
     }
     LocationDevices& d = devices();
     if (!d.polled) return;
-    status = d.polled->status();
+    const platform::LocationServiceStatus status = d.polled->status();
+    gps(world()).status = status;
     // Until the GPS routine has started the service its status says nothing about the player.
     if (!polled_started_) return;
     switch (status) {
@@ -186,12 +183,12 @@ void LocationManager::PolledCheck() {
     if (IsShowMap_) {
         IsShowMap_ = false;
         HideNoGpsPanel();
-        IsOriginSet = false;
+        flags(world()).IsOriginSet = false;
         SetOrigin(coordinate);
-    } else if (!IsOriginSet) {
+    } else if (!flags(world()).IsOriginSet) {
         SetOrigin(coordinate);
     }
-    if (boots_on()) return;
+    if (boots_on(world())) return;
 
     const bool same = float(fix.latitude) == float(currentLocation->latitude) &&
                       float(fix.longitude) == float(currentLocation->longitude);
@@ -234,12 +231,12 @@ void LocationManager::OnNativeFix(std::optional<platform::NativeFix> fix) {
     if (IsShowMap_) {
         IsShowMap_ = false;
         HideNoGpsPanel();
-        IsOriginSet = false;
+        flags(world()).IsOriginSet = false;
         SetOrigin({fix->latitude, fix->longitude, 0.0, NowSeconds()});
-    } else if (!IsOriginSet) {
+    } else if (!flags(world()).IsOriginSet) {
         SetOrigin({fix->latitude, fix->longitude, 0.0, NowSeconds()});
     }
-    if (boots_on()) return;
+    if (boots_on(world())) return;
     if (fix->latitude == currentLocation->latitude && fix->longitude == currentLocation->longitude)
         return;
     currentLocation->latitude = fix->latitude;
@@ -321,7 +318,7 @@ void LocationManager::SetOriginAndLocation(const map::GeoCoordinate& origin,
 }
 
 void LocationManager::ShowNoGpsPanel() {
-    GameDataManager* s = store();
+    GameDataManager* s = GameDataManager::Instance(world());
     if (!s || !s->IsFirstShowNoGps) return;
     s->IsFirstShowNoGps = false;
     if (engine::SceneObject* panel = Panel_NoGps.get()) panel->set_active(true);

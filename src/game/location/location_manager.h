@@ -21,6 +21,7 @@
 #include "engine/routine.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/world.h"
 #include "map/demo_places.h"
 #include "map/location_base.h"
 #include "platform/location/location_service.h"
@@ -49,8 +50,13 @@ class LocationManager : public map::LocationBase {
     engine::Ref<engine::Text> bannerText;
     engine::Ref<engine::SceneObject> Panel_NoGps;
 
-    static inline bool UseLocationServices = false;  // published when GPS starts
-    static inline platform::LocationServiceStatus status = platform::LocationServiceStatus::Stopped;
+    // What the run's GPS reports, one set per World: whether location services are used
+    // (published when GPS starts) and the polled service's last status.
+    struct GpsState {
+        bool UseLocationServices = false;
+        platform::LocationServiceStatus status = platform::LocationServiceStatus::Stopped;
+    };
+    static GpsState& gps(engine::World& world) { return world.run_state<GpsState>(); }
 
     static constexpr double kTooFarFromOrigin = 20000;  // world units
     static constexpr double kNoFixTimeout = 8;          // seconds of the watchdog

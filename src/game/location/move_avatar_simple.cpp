@@ -141,7 +141,7 @@ void MoveAvatarSimple::CompassTurn(float dt) {
 }
 
 void MoveAvatarSimple::JoltStep() {
-    GameDataManager* store = GameDataManager::Instance();
+    GameDataManager* store = GameDataManager::Instance(world());
     if (!currentLocation || !store || store->isCharacterStop || isMoving || store->IsUseMagicBoots)
         return;
     platform::MotionSensor* motion = world().service<LocationDevices>().motion.get();

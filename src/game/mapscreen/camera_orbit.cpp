@@ -12,8 +12,8 @@
 namespace game {
 namespace {
 
-bool boots_on() {
-    const GameDataManager* store = GameDataManager::Instance();
+bool boots_on(engine::World& world) {
+    const GameDataManager* store = GameDataManager::Instance(world);
     return store && store->IsUseMagicBoots;
 }
 
@@ -66,7 +66,7 @@ bool CameraOrbit::Dragging(engine::Vec2& pointer) {
 }
 
 void CameraOrbit::Turn(bool firstLaunch, bool dragging, engine::Vec2 pointer) {
-    if (!((dragging && !boots_on()) || firstLaunch || autoOrbit || rotateWithHeading)) {
+    if (!((dragging && !boots_on(world())) || firstLaunch || autoOrbit || rotateWithHeading)) {
         prevAngle = kNoAngle;  // the next drag starts where the finger is, without a jump
         return;
     }

@@ -12,7 +12,7 @@ namespace game {
 engine::Routine AnimateMarker::rotate(float time) {
     float elapsed = 0;
     if (EnterClip) {
-        if (SoundManager* sound = SoundManager::instance())
+        if (SoundManager* sound = SoundManager::instance(world()))
             sound->playAnimalEfx(EnterClip);
         else
             engine::Log::warning("AnimateMarker on \"" + object().name +

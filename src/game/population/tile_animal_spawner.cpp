@@ -41,7 +41,7 @@ TileAnimals& TileAnimalSpawner::state(const map::MapTile& tile) {
 }
 
 void TileAnimalSpawner::Spawn(map::MapTile& tile, const std::vector<std::string>& Animals) {
-    GameDataManager* store = GameDataManager::Instance();
+    GameDataManager* store = GameDataManager::Instance(world_);
     if (!store) return;
     engine::SceneObject& tile_object = tile.object();
     const std::string& name = tile_object.name;
@@ -68,7 +68,7 @@ void TileAnimalSpawner::Spawn(map::MapTile& tile, const std::vector<std::string>
 engine::SceneObject* TileAnimalSpawner::createAnimals(map::MapTile& tile,
                                                       const std::vector<std::string>& Animals,
                                                       engine::Vec3 pos) {
-    GameDataManager* store = GameDataManager::Instance();
+    GameDataManager* store = GameDataManager::Instance(world_);
     if (!store) return nullptr;
     const int id = kind_ids()[world_.random().range(0, kKindCount)];
     state(tile).dinoid = id;
@@ -77,7 +77,7 @@ engine::SceneObject* TileAnimalSpawner::createAnimals(map::MapTile& tile,
     record.dino_id = id;
     record.nameSet = tile.object().name;
     record.markerType = MarkerType::DINO;
-    record.dinoInfo = std::make_shared<DinoInfo>(id);
+    record.dinoInfo = std::make_shared<DinoInfo>(world_, id);
     const engine::Vec3 centre = tile.transform().position();
     record.position = pos;
     if (at_world_centre(centre))

@@ -64,7 +64,8 @@ int App::start() {
     }
     if (int code = open_store()) return code;
     // The adverts run from before the first scene to the end (the loading screen expects them).
-    start_desktop_ads(*world_, config_.settings);
+    if (config_.install_ad_sdks) config_.install_ad_sdks(*world_);
+    create_ads_manager(*world_, config_.settings);
 
     // The dinosaurs' and the player's figures, before any scene makes one.
     models::register_model_templates(*world_);

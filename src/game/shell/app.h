@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +43,9 @@ struct AppConfig {
     // Lines logged while the run was being prepared, before any events file could be open;
     // they lead the events file, so it holds every line of the run.
     std::vector<engine::LogLine> early_log;
+    // Installs the run's ad SDKs (the program chooses them); called once the store is open and
+    // the events file is writing, just before the ads manager is made. Empty: no adverts.
+    std::function<void(engine::World&)> install_ad_sdks;
 };
 
 class App {

@@ -5,6 +5,7 @@
 
 #include "engine/audio/audio_clips.h"
 #include "engine/log.h"
+#include "engine/registered.h"
 #include "engine/scene_object.h"
 #include "engine/tween/tweens.h"
 #include "engine/world.h"
@@ -17,8 +18,8 @@ namespace {
 constexpr float kFadeSeconds = 1;
 }
 
-SoundManager* SoundManager::instance() {
-    SoundManager* manager = registered_.get();
+SoundManager* SoundManager::instance(engine::World& world) {
+    SoundManager* manager = world.run_state<engine::Registered<SoundManager>>().ref.get();
     return manager && !manager->destroyed() ? manager : nullptr;
 }
 
@@ -29,9 +30,9 @@ SoundManager::SoundManager() {
 }
 
 void SoundManager::awake() {
-    SoundManager* current = instance();
+    SoundManager* current = instance(world());
     if (!current) {
-        registered_ = engine::Ref<SoundManager>(this);
+        world().run_state<engine::Registered<SoundManager>>().ref = engine::Ref<SoundManager>(this);
         return;
     }
     if (current == this) return;
@@ -94,7 +95,7 @@ void SoundManager::PlayNextBGM(Clip clip) {
 }
 
 void SoundManager::PlayBGM(Clip clip) {
-    GameDataManager* store = GameDataManager::Instance();
+    GameDataManager* store = GameDataManager::Instance(world());
     if (!store || !store->MusicState()) return;
     auto* music = wired(musicSource, "musicSource", "PlayBGM");
     if (!music) return;

@@ -1,5 +1,5 @@
 // SoundManager: the one owner of the game's background music and one-shot effects, a component
-// on an object of the scene that holds it, reached through `instance()`. It switches the music
+// on an object of the scene that holds it, reached through `instance(world)`. It switches the music
 // between the map (with its Christmas variant), the catch screen and the AR pet view, and plays
 // interface and animal effects that overlap freely. Muting is not its business: the map screen
 // applies the music and sound switches to the sources; only the fading switch `PlayBGM` looks at
@@ -33,7 +33,7 @@ class SoundManager : public engine::Component {
     using Clip = std::shared_ptr<const engine::AudioClip>;
 
     // The registered manager; null before the first one is created and once it is destroyed.
-    static SoundManager* instance();
+    static SoundManager* instance(engine::World& world);
 
     engine::Ref<engine::AudioSource> animalSource;  // animal calls, one-shot
     engine::Ref<engine::AudioSource> musicSource;   // the music; its clip changes on each switch
@@ -77,7 +77,6 @@ class SoundManager : public engine::Component {
     void fade_in(engine::AudioSource& music, Clip clip);  // starts `clip` silent, fades it up
     void end_fade(engine::AudioSource& music);
 
-    static inline engine::Ref<SoundManager> registered_;
     bool fading_ = false;
     float heard_volume_ = 1;  // the music's volume before the running fade began
 };

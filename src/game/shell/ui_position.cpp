@@ -14,7 +14,7 @@ struct Metrics {
 };
 Metrics metrics(engine::World& world) {
     return {static_cast<float>(world.screen().width), static_cast<float>(world.screen().height),
-            PlayerPrefsKey::SafeArea.height};
+            PlayerPrefsKey::of(world).SafeArea.height};
 }
 }  // namespace
 
@@ -46,7 +46,7 @@ void UIPosition::SetToolkitUI() {
     const float a = H / (W / UIWidth);  // the screen height in layout units
     const float u = (H - S) / H;        // the share of the height outside the safe area
     float y = (a - a * u * 2) * 0.5f + Offset.y;
-    if (IsBannerAdapt) y -= PlayerPrefsKey::BannerHeight;
+    if (IsBannerAdapt) y -= PlayerPrefsKey::of(world()).BannerHeight;
     container->transform().set_local_position({Offset.x, y, Offset.z});
 }
 

@@ -21,7 +21,7 @@ void DinoData::awake() {
         return;
     }
     object().dont_destroy_on_load();
-    registered_ = engine::Ref<DinoData>(this);
+    world().run_state<engine::Registered<DinoData>>().ref = engine::Ref<DinoData>(this);
 }
 
 }  // namespace game

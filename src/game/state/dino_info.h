@@ -6,16 +6,21 @@
 
 #include <string>
 
+namespace engine {
+class World;
+}
+
 namespace game {
 
 class DinoInfo {
   public:
     DinoInfo() = default;  // the empty record: kind 0, no texts
-    // A fresh animal of kind `id`: name and text from the registered catalogue and a new unique
-    // id; an id the catalogue does not hold leaves the record empty.
-    explicit DinoInfo(int id);
+    // A fresh animal of kind `id`: name and text from `world`'s catalogue and a new unique id;
+    // an id the catalogue does not hold leaves the record empty.
+    DinoInfo(engine::World& world, int id);
     // The given values and a new unique id (the info panel's record of a caught kind).
-    DinoInfo(int id, std::string name, std::string catchDate, std::string infocontent);
+    DinoInfo(engine::World& world, int id, std::string name, std::string catchDate,
+             std::string infocontent);
 
     const std::string& UniqueID() const { return unique_id; }
     int ID() const { return id; }

@@ -156,7 +156,7 @@ void GameDataManager::checkInactiveTime() {
 // --- catch records and shared state ---
 
 void GameDataManager::setCatchDate(const DinoInfo& dino) {
-    const DinoData* catalogue = DinoData::Instance();
+    const DinoData* catalogue = DinoData::Instance(world());
     const DinoState* entry = catalogue ? catalogue->GetDino(dino.id) : nullptr;
     if (!entry) {
         engine::Log::error("GameDataManager: kind " + std::to_string(dino.id) +

@@ -1,4 +1,4 @@
-// GameDataManager: the one store of game state, reached through GameDataManager::Instance().
+// GameDataManager: the one store of game state, reached through GameDataManager::Instance(world).
 // Its lasting half (balls, coins, items, switches, supply-point timers, caught kinds) is read
 // from and written to the World's preferences store on every call, never cached; its run-time
 // half (flags, the dinosaur being caught, the tile animal memory, ad pacing) starts afresh each

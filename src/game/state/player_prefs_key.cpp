@@ -11,17 +11,22 @@ constexpr double kSwallowAfterCloseSeconds = 0.5;
 constexpr float kLayoutWidth = 480;
 }  // namespace
 
+PlayerPrefsKey& PlayerPrefsKey::of(engine::World& world) {
+    return world.run_state<PlayerPrefsKey>();
+}
+
 void PlayerPrefsKey::UpdateBannerHeight(engine::World& world, float heightInPixel) {
     if (heightInPixel == 0) return;
-    AlreadySetBanner = true;
+    PlayerPrefsKey& flags = of(world);
+    flags.AlreadySetBanner = true;
     const float W = static_cast<float>(world.screen().width);
     const float H = static_cast<float>(world.screen().height);
-    BannerHeight = (H / (W / kLayoutWidth)) * heightInPixel / H;  // equal to h × 480 ÷ W
+    flags.BannerHeight = (H / (W / kLayoutWidth)) * heightInPixel / H;  // equal to h × 480 ÷ W
     for (UIPosition* position : world.find_objects_of_type<UIPosition>()) position->ForceUpdate();
 }
 
 bool PlayerPrefsKey::IsMouseOverUGUI(engine::World& world) {
-    if (world.time().time - MoreCloseTime <= kSwallowAfterCloseSeconds) return true;
+    if (world.time().time - of(world).MoreCloseTime <= kSwallowAfterCloseSeconds) return true;
     const engine::Input& input = world.input();
     if (input.touch_count() == 0) return false;
     return input.pointer_over_ui(input.touch(0).position);
@@ -30,14 +35,6 @@ bool PlayerPrefsKey::IsMouseOverUGUI(engine::World& world) {
 bool PlayerPrefsKey::IsMouseOverUI(engine::World& world) {
     auto* ui = world.find_service<engine::UiService>();
     return ui && !ui->hit_test(world.input().mouse_position()).empty();
-}
-
-void PlayerPrefsKey::reset_for_tests() {
-    IsShowNetMore = false;
-    SafeArea = engine::Rect{0, 0, 480, 800};
-    BannerHeight = 50;
-    AlreadySetBanner = false;
-    MoreCloseTime = 0;
 }
 
 }  // namespace game

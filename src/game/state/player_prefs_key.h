@@ -1,7 +1,8 @@
 // PlayerPrefsKey: the interface code's shared flags for one run, in memory only (despite the
 // name nothing here goes to the preferences store): the screen's safe area, the top banner's
 // height in layout units of a 480-unit-wide screen, whether the promotion windows have shown,
-// and the tests of whether a tap is over the interface. Static members only; main thread.
+// and the tests of whether a tap is over the interface. One set of flags per World, reached
+// through `PlayerPrefsKey::of(world)`; main thread.
 #pragma once
 
 #include "engine/screen.h"
@@ -14,11 +15,14 @@ namespace game {
 
 class PlayerPrefsKey {
   public:
-    static inline bool IsShowNetMore = false;  // the cross-promotion window opened this run
-    static inline engine::Rect SafeArea{0, 0, 480, 800};  // pixels
-    static inline float BannerHeight = 50;                // layout units of a 480-unit-wide screen
-    static inline bool AlreadySetBanner = false;  // a loaded banner's real height was applied
-    static inline float MoreCloseTime = 0;        // run time a promotion window last closed
+    bool IsShowNetMore = false;             // the cross-promotion window opened this run
+    engine::Rect SafeArea{0, 0, 480, 800};  // pixels
+    float BannerHeight = 50;                // layout units of a 480-unit-wide screen
+    bool AlreadySetBanner = false;          // a loaded banner's real height was applied
+    float MoreCloseTime = 0;                // run time a promotion window last closed
+
+    // The flags of `world`'s run (fresh-run values on first use).
+    static PlayerPrefsKey& of(engine::World& world);
 
     // Takes a loaded top banner's height in pixels (0 changes nothing) and re-applies every
     // screen-position adapter of the loaded scenes.
@@ -33,9 +37,6 @@ class PlayerPrefsKey {
     // camera against widget colliders; here the widgets are the engine's interface model, whose
     // hit test answers the same question.
     static bool IsMouseOverUI(engine::World& world);
-
-    // Tests only: back to the values of a fresh run.
-    static void reset_for_tests();
 };
 
 }  // namespace game

@@ -39,7 +39,6 @@ class AdsWorld : public state_test::StateWorld {
   protected:
     AdsWorld() {
         config_.latency_s = 0.5;
-        game::PlayerPrefsKey::reset_for_tests();
         use_scripted_random();
     }
 
@@ -47,8 +46,6 @@ class AdsWorld : public state_test::StateWorld {
     void restart_at(const engine::DateTime& local) {
         world_ = std::make_unique<engine::World>();
         world().set_preferences(prefs_);
-        game::GameDataManager::reset_for_tests();
-        game::PlayerPrefsKey::reset_for_tests();
         engine::Log::clear_recent();
         set_local_time(local);
         use_scripted_random();

@@ -65,7 +65,7 @@ TEST_F(FullScreenAdsTest, AVideoDrawEvaluatesThePacingFirstAndTheInterstitialAga
         SCOPED_TRACE(c.name);
         restart_at(state_test::local_date(2024, 3, 7));
         auto& manager = start_loaded();
-        auto* store = GameDataManager::Instance();
+        auto* store = GameDataManager::Instance(world());
         store->SceneChangeTimes = c.changes;
         store->ShowSceneAdsTimes = c.step;
         random_->ranges = {0};

@@ -38,7 +38,7 @@ bool banner_on_screen(engine::World& world, const char* name = "TestAdBannerTop"
 TEST_F(AdsManagerTest, InitializesBothNetworksAndPreloadsOneAdOfEachKind) {
     settings_.test_device_id = "0123456789ABCDEF0123456789ABCDEF";
     auto& manager = start();
-    EXPECT_EQ(MobileAdsManager::Instance.get(), &manager);
+    EXPECT_EQ(MobileAdsManager::Instance(world()), &manager);
     EXPECT_TRUE(manager.object().persistent());
     EXPECT_FALSE(manager.AdsInitComplete);
 
@@ -119,7 +119,7 @@ TEST_F(AdsManagerTest, ASecondManagerRemovesItselfAndTheFirstStaysInCharge) {
     auto& first = start_loaded();
     auto& second = game::create_ads_manager(world(), settings_);
     step();
-    EXPECT_EQ(MobileAdsManager::Instance.get(), &first);
+    EXPECT_EQ(MobileAdsManager::Instance(world()), &first);
     EXPECT_EQ(world().find_objects_of_type<MobileAdsManager>(true).size(), 1u);
     (void)second;
     EXPECT_EQ(Log::count("RequestInterstitial"), 1u) << "the second one requested nothing";
@@ -129,7 +129,7 @@ TEST_F(AdsManagerTest, ASecondManagerRemovesItselfAndTheFirstStaysInCharge) {
     scenes.register_scene("LodingScene", [](engine::World&) {});
     scenes.load("LodingScene");
     world().run_for(0.1);
-    EXPECT_EQ(MobileAdsManager::Instance.get(), &first);
+    EXPECT_EQ(MobileAdsManager::Instance(world()), &first);
 }
 
 TEST_F(AdsManagerTest, ABannerAskedForBeforeInitializationShowsOnceItHasLoaded) {
@@ -172,23 +172,24 @@ TEST_F(AdsManagerTest, OnlyTheFirstLoadedTopBannerHandsItsHeightToTheLayout) {
     const float before = container.transform().local_position().y;
 
     auto& manager = start_loaded();
-    EXPECT_TRUE(PlayerPrefsKey::AlreadySetBanner);
-    EXPECT_NEAR(PlayerPrefsKey::BannerHeight, 66.67f, 0.01f);
+    EXPECT_TRUE(PlayerPrefsKey::of(world()).AlreadySetBanner);
+    EXPECT_NEAR(PlayerPrefsKey::of(world()).BannerHeight, 66.67f, 0.01f);
     EXPECT_NEAR(before - container.transform().local_position().y, 66.67f - 50, 0.01f)
         << "the adapter followed the real height";
 
-    PlayerPrefsKey::BannerHeight = 1;
+    PlayerPrefsKey::of(world()).BannerHeight = 1;
     manager.RequestBannerTop();
     world().run_for(0.6);
     EXPECT_EQ(Log::count("HandleAdLoaded Top event received"), 2u);
-    EXPECT_EQ(PlayerPrefsKey::BannerHeight, 1) << "a reloaded top banner hands nothing";
+    EXPECT_EQ(PlayerPrefsKey::of(world()).BannerHeight, 1) << "a reloaded top banner hands nothing";
 
-    PlayerPrefsKey::AlreadySetBanner = false;
+    PlayerPrefsKey::of(world()).AlreadySetBanner = false;
     manager.ShowBannerAds(ScreenAnchor::LowerCenter);
     world().run_for(0.6);
     EXPECT_TRUE(Log::contains("HandleAdLoaded Down event received"));
     EXPECT_TRUE(banner_on_screen(world(), "TestAdBannerBottom"));
-    EXPECT_FALSE(PlayerPrefsKey::AlreadySetBanner) << "the bottom banner never hands its height";
+    EXPECT_FALSE(PlayerPrefsKey::of(world()).AlreadySetBanner)
+        << "the bottom banner never hands its height";
 }
 
 }  // namespace

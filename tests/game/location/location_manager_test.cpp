@@ -250,7 +250,7 @@ TEST_P(StatusBanner, AStoppedOrFailedServiceShowsThePanelAndAnInitializingOneThe
     polled->set_status(status);
     run(1.2);
     EXPECT_EQ(panel->active_self(), panel_shown);
-    EXPECT_EQ(game::LocationManager::status, status);
+    EXPECT_EQ(game::LocationManager::gps(world).status, status);
     if (!panel_shown) {
         EXPECT_EQ(label->text, "Waiting for GPS signal");
         EXPECT_EQ(banner->anchored_position.y, 0.0f);

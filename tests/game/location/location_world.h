@@ -45,9 +45,6 @@ class LocationWorld : public ::testing::Test {
     LocationWorld() {
         engine::Log::set_stderr_enabled(false);
         engine::Log::clear_recent();
-        game::GameDataManager::reset_for_tests();
-        map::LocationBase::IsOriginSet = false;
-        game::LocationManager::status = platform::LocationServiceStatus::Stopped;
         auto opened = engine::Preferences::open_in_memory();
         EXPECT_TRUE(opened.ok());
         world.set_preferences(std::shared_ptr<engine::Preferences>(std::move(opened.value())));
@@ -95,7 +92,7 @@ class LocationWorld : public ::testing::Test {
     }
 
     void run(double seconds) { world.run_for(seconds, kFrame); }
-    game::GameDataManager& store() { return *game::GameDataManager::Instance(); }
+    game::GameDataManager& store() { return *game::GameDataManager::Instance(world); }
 
     // The coordinate `east` world units east of the feed's origin.
     map::GeoCoordinate east_of_origin(double east) const {

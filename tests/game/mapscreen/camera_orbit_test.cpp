@@ -126,7 +126,7 @@ TEST_F(OrbitWorld, ADragAcrossTheWrapOfThePointerAngleTurnsALittleNotAFullTurn) 
 }
 
 TEST_F(OrbitWorld, WithMagicBootsOnADragDoesNotTurnButAPinchStillZooms) {
-    game::GameDataManager::Instance()->IsUseMagicBoots = true;
+    game::GameDataManager::Instance(world)->IsUseMagicBoots = true;
     drag({300, 0}, {0, 300});
     EXPECT_EQ(orbit->currentAngle, 0);
     pinch({200, 300, 400});  // fingers apart: nearer

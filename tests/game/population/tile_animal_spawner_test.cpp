@@ -38,7 +38,6 @@ class SpawnWorld : public ::testing::Test {
     SpawnWorld() {
         engine::Log::set_stderr_enabled(false);
         engine::Log::clear_recent();
-        game::GameDataManager::reset_for_tests();
         auto opened = engine::Preferences::open_in_memory();
         world.set_preferences(std::shared_ptr<engine::Preferences>(std::move(opened.value())));
         auto random = std::make_unique<ScriptedRandom>();
@@ -68,7 +67,7 @@ class SpawnWorld : public ::testing::Test {
         world.step(1.0f / 60);
     }
     game::TileAnimalSpawner& spawner() { return world.service<game::TileAnimalSpawner>(); }
-    game::GameDataManager& store() { return *game::GameDataManager::Instance(); }
+    game::GameDataManager& store() { return *game::GameDataManager::Instance(world); }
     // What the spawner keeps for `tile`.
     const game::TileAnimals& on(const map::MapTile& tile) {
         const game::TileAnimals* state = spawner().on_tile(tile.object().name);

@@ -81,7 +81,7 @@ TEST(App, TheMapSceneStartsItsMusic) {
     game::App app(std::move(config));
     ASSERT_EQ(app.start(), game::kExitOk);
     ASSERT_EQ(app.run(), game::kExitOk);
-    game::SoundManager* sound = game::SoundManager::instance();
+    game::SoundManager* sound = game::SoundManager::instance(app.world());
     ASSERT_NE(sound, nullptr);
     engine::AudioSource* music = sound->musicSource.get();
     ASSERT_NE(music, nullptr);

@@ -17,21 +17,21 @@ using state_test::local_date;
 using SoundManagerTest = sound_test::SoundWorld;
 
 TEST_F(SoundManagerTest, OneManagerRegistersAndTheNextSceneRegistersItsOwn) {
-    EXPECT_EQ(SoundManager::instance(), nullptr);
+    EXPECT_EQ(SoundManager::instance(world()), nullptr);
     SoundManager& first = add_manager("first");
-    EXPECT_EQ(SoundManager::instance(), &first);
+    EXPECT_EQ(SoundManager::instance(world()), &first);
 
     engine::Ref<engine::SceneObject> second(&world().create_object("second"));
     second->add_component<SoundManager>();
     world().step(1.0f / 60);
     EXPECT_FALSE(second);
-    EXPECT_EQ(SoundManager::instance(), &first);
+    EXPECT_EQ(SoundManager::instance(world()), &first);
 
     world().set_active_scene("MapScene");
     world().unload_scene_objects();
-    EXPECT_EQ(SoundManager::instance(), nullptr);
+    EXPECT_EQ(SoundManager::instance(world()), nullptr);
     SoundManager& next = add_manager("next scene");
-    EXPECT_EQ(SoundManager::instance(), &next);
+    EXPECT_EQ(SoundManager::instance(world()), &next);
 }
 
 TEST_F(SoundManagerTest, MapMusicTakesTheChristmasVariantInSeasonAtEachCall) {

@@ -19,15 +19,11 @@ using game::UIType;
 
 class UIPositionTest : public ::testing::Test {
   protected:
-    UIPositionTest() {
-        PlayerPrefsKey::reset_for_tests();
-        screen(1080, 1920);
-    }
-    ~UIPositionTest() override { PlayerPrefsKey::reset_for_tests(); }
+    UIPositionTest() { screen(1080, 1920); }
 
     void screen(int width, int height) {
         world_.screen().resize(width, height);
-        PlayerPrefsKey::SafeArea = {0, 0, float(width), float(height)};
+        PlayerPrefsKey::of(world_).SafeArea = {0, 0, float(width), float(height)};
     }
     UIPosition& toolkit_adapter(engine::SceneObject& container) {
         auto& adapter = world_.create_object("Adapter").add_component<UIPosition>();
@@ -59,8 +55,9 @@ TEST_F(UIPositionTest, AToolkitContainerSitsBelowTheUnsafeHeightAndTheBanner) {
     for (const Case c : {Case{1920, false, 386.67f}, Case{1920, true, 320.0f},
                          Case{1820, false, 386.67f - 44.44f}}) {
         SCOPED_TRACE(c.safe_height);
-        PlayerPrefsKey::SafeArea.height = c.safe_height;
-        PlayerPrefsKey::BannerHeight = 200.0f / 3;  // 66.67, a 150-pixel banner on this screen
+        PlayerPrefsKey::of(world_).SafeArea.height = c.safe_height;
+        PlayerPrefsKey::of(world_).BannerHeight =
+            200.0f / 3;  // 66.67, a 150-pixel banner on this screen
         auto& container = world_.create_object("Hud");
         container.transform().set_local_position({5, 0, 7});
         auto& adapter = toolkit_adapter(container);
@@ -103,7 +100,7 @@ TEST_F(UIPositionTest, AnchoredRectanglesArePlacedByTheirAnchors) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         screen(c.width, c.height);
-        PlayerPrefsKey::BannerHeight = 66.67f;  // never applied to anchored rectangles
+        PlayerPrefsKey::of(world_).BannerHeight = 66.67f;  // never applied to anchored rectangles
         auto& rect = anchored(c.anchor_min, c.anchor_max);
         auto& adapter = world_.create_object("Adapter").add_component<UIPosition>();
         adapter.CurrentUIType = UIType::UGUI;
@@ -134,7 +131,7 @@ TEST_F(UIPositionTest, AnAdapterThatStoppedTickingStillFollowsTheBannerHeight) {
     PlayerPrefsKey::UpdateBannerHeight(world_, 150);
     EXPECT_NEAR(still.transform().local_position().y, 320, 0.01f);
 
-    PlayerPrefsKey::SafeArea.height = 1820;
+    PlayerPrefsKey::of(world_).SafeArea.height = 1820;
     world_.step(1.0f / 60);
     EXPECT_NEAR(moving.transform().local_position().y, 386.67f - 44.44f, 0.01f)
         << "re-applied each frame";

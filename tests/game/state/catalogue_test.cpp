@@ -42,7 +42,7 @@ TEST(DinoKinds, TwentyEightKindsNumberedByTheirPlaceWithNamesAndTexts) {
 
 TEST_F(CatalogueTest, ALaterCatalogueLeavesAndTheFirstStaysRegistered) {
     DinoData& first = make_catalogue("Catalogue");
-    EXPECT_EQ(DinoData::Instance(), &first);
+    EXPECT_EQ(DinoData::Instance(world()), &first);
     EXPECT_TRUE(first.object().persistent());
 
     world().unload_scene_objects();
@@ -54,7 +54,7 @@ TEST_F(CatalogueTest, ALaterCatalogueLeavesAndTheFirstStaysRegistered) {
     world().step(1.0f / 60);
     EXPECT_EQ(world().find("Catalogue (map scene)"), nullptr);
     EXPECT_EQ(world().find_objects_of_type<DinoData>(true).size(), 1u);
-    EXPECT_EQ(DinoData::Instance(), &first);
+    EXPECT_EQ(DinoData::Instance(world()), &first);
     ASSERT_NE(first.GetDino(27), nullptr);
     EXPECT_EQ(first.GetDino(27)->DinoName, "Deinonychus");
     EXPECT_EQ(first.GetDino(28), nullptr);
@@ -62,7 +62,7 @@ TEST_F(CatalogueTest, ALaterCatalogueLeavesAndTheFirstStaysRegistered) {
 
 TEST_F(CatalogueTest, RecordsTakeNameAndTextFromTheCatalogue) {
     make_catalogue("Catalogue");
-    DinoInfo last(27);
+    DinoInfo last(world(), 27);
     EXPECT_EQ(last.id, 27);
     EXPECT_EQ(last.petName, game::dino_kinds()[27].DinoName);
     EXPECT_EQ(last.infoContent, game::dino_kinds()[27].infoContent);
@@ -70,23 +70,23 @@ TEST_F(CatalogueTest, RecordsTakeNameAndTextFromTheCatalogue) {
     EXPECT_FALSE(last.unique_id.empty());
 
     world().step(0.001f);
-    DinoInfo later(27);
+    DinoInfo later(world(), 27);
     EXPECT_NE(later.unique_id, last.unique_id);
 
     for (int outside : {28, -1}) {
-        DinoInfo none(outside);
+        DinoInfo none(world(), outside);
         EXPECT_EQ(none.id, 0);
         EXPECT_TRUE(none.petName.empty() && none.infoContent.empty() && none.unique_id.empty());
     }
 
-    DinoInfo shown(5, "Ankylosaurus", "3/7/2024", "armoured");
+    DinoInfo shown(world(), 5, "Ankylosaurus", "3/7/2024", "armoured");
     EXPECT_EQ(shown.CatchDate(), "3/7/2024");
     EXPECT_EQ(shown.PetName(), "Ankylosaurus");
     EXPECT_FALSE(shown.UniqueID().empty());
 }
 
 TEST_F(CatalogueTest, WithoutACatalogueRecordsAreEmptyAndSayWhy) {
-    DinoInfo none(3);
+    DinoInfo none(world(), 3);
     EXPECT_TRUE(none.petName.empty());
     EXPECT_TRUE(engine::Log::contains("no dinosaur catalogue is registered"));
 }

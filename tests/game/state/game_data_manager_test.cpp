@@ -222,13 +222,13 @@ TEST_F(StoreTest, Distances) {
 TEST_F(StoreTest, CatchDateIsStoredUnderTheKindsKeys) {
     auto& catalogue = world().create_object("Catalogue").add_component<game::DinoData>();
     catalogue.Dragons = game::dino_kinds();
-    game::DinoInfo caught(5);
+    game::DinoInfo caught(world(), 5);
     caught.catchDate = game::catch_date_text(local_date(2024, 3, 7));
     store().setCatchDate(caught);
     EXPECT_EQ(prefs().GetString("CatchTime5"), "3/7/2024");
     EXPECT_EQ(prefs().GetInt("DinosaurId5"), 1);
 
-    game::DinoInfo unknown(3, "Nobody", "1/1/2024", "");
+    game::DinoInfo unknown(world(), 3, "Nobody", "1/1/2024", "");
     unknown.id = 40;
     store().setCatchDate(unknown);
     EXPECT_TRUE(engine::Log::contains("kind 40 is not in the dinosaur catalogue"));

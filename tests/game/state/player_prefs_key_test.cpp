@@ -18,7 +18,6 @@ using game::PlayerPrefsKey;
 class PlayerPrefsKeyTest : public ::testing::Test {
   protected:
     PlayerPrefsKeyTest() {
-        PlayerPrefsKey::reset_for_tests();
         world_.screen().resize(1080, 1920);
         // A 200 × 200 pixel button in the middle of the screen.
         auto& root = world_.create_object("Canvas");
@@ -28,7 +27,6 @@ class PlayerPrefsKeyTest : public ::testing::Test {
         button.add_component<engine::RectTransform>().size_delta = {200, 200};
         button.add_component<engine::Image>();
     }
-    ~PlayerPrefsKeyTest() override { PlayerPrefsKey::reset_for_tests(); }
 
     engine::World world_;
 };
@@ -58,7 +56,7 @@ TEST_F(PlayerPrefsKeyTest, TapsJustAfterAPromotionWindowOrOnTheInterfaceNeverRea
         if (c.pointer == Pointer::Mouse) input.mouse_move(c.at);
         world_.step(1.0f / 60);
         world_.time().time = c.now;
-        PlayerPrefsKey::MoreCloseTime = static_cast<float>(c.closed_at);
+        PlayerPrefsKey::of(world_).MoreCloseTime = static_cast<float>(c.closed_at);
         EXPECT_EQ(PlayerPrefsKey::IsMouseOverUGUI(world_), c.over);
         if (c.pointer == Pointer::Touch) input.touch_up(0, c.at);
         input.mouse_move(off_button);
@@ -84,11 +82,11 @@ TEST_F(PlayerPrefsKeyTest, BannerHeightInPixelsBecomesLayoutUnits) {
     for (const Case c : {Case{1080, 1920, 150, 66.67f, true}, Case{720, 1280, 100, 66.67f, true},
                          Case{1080, 1920, 0, 50, false}}) {
         SCOPED_TRACE(c.pixels);
-        PlayerPrefsKey::reset_for_tests();
+        PlayerPrefsKey::of(world_) = PlayerPrefsKey{};
         world_.screen().resize(c.width, c.height);
         PlayerPrefsKey::UpdateBannerHeight(world_, c.pixels);
-        EXPECT_NEAR(PlayerPrefsKey::BannerHeight, c.units, 0.005f);
-        EXPECT_EQ(PlayerPrefsKey::AlreadySetBanner, c.accepted);
+        EXPECT_NEAR(PlayerPrefsKey::of(world_).BannerHeight, c.units, 0.005f);
+        EXPECT_EQ(PlayerPrefsKey::of(world_).AlreadySetBanner, c.accepted);
     }
 }
 

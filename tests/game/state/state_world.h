@@ -32,7 +32,6 @@ class StateWorld : public ::testing::Test {
     StateWorld() {
         engine::Log::set_stderr_enabled(false);
         engine::Log::clear_recent();
-        game::GameDataManager::reset_for_tests();
         auto opened = engine::Preferences::open_in_memory();
         EXPECT_TRUE(opened.ok());
         prefs_ = std::shared_ptr<engine::Preferences>(std::move(opened.value()));
@@ -43,7 +42,7 @@ class StateWorld : public ::testing::Test {
 
     engine::World& world() { return *world_; }
     engine::Preferences& prefs() { return *prefs_; }
-    game::GameDataManager& store() { return *game::GameDataManager::Instance(); }
+    game::GameDataManager& store() { return *game::GameDataManager::Instance(world()); }
 
     // Fixes the wall clock at `local` in a zone `offset` ahead of UTC; it then moves with
     // game time only.

@@ -91,7 +91,6 @@ class TileMapTest : public ::testing::Test {
     void SetUp() override {
         engine::Log::set_stderr_enabled(false);
         engine::Log::clear_recent();
-        map::LocationBase::IsOriginSet = false;
         base = &world.create_object("Location").add_component<map::LocationBase>();
         tile_map = &world.create_object("Map").add_component<map::TileMap>();
         tile_map->workerThreads = 0;

@@ -135,7 +135,6 @@ TEST_F(TileMapTest, ATileThatCannotBeReadShowsPlainGroundAndTheGameGoesOn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         engine::World w;
-        map::LocationBase::IsOriginSet = false;
         auto& location = w.create_object("Location").add_component<map::LocationBase>();
         auto& m = w.create_object("Map").add_component<map::TileMap>();
         auto fake = std::make_shared<FakeTileSource>();
