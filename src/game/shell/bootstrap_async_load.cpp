@@ -47,7 +47,7 @@ void BootstrapAsyncLoad::update() {
     if (!bar) return;
     bar->set_fill_amount(
         Approach(bar->fill_amount(), _fillTarget, ProgressBarSpeed * world().time().delta_time));
-    MobileAdsManager* ads = MobileAdsManager::Instance.get();
+    MobileAdsManager* ads = MobileAdsManager::Instance(world());
     if (bar->fill_amount() >= kAdvertAt && !IsShowAds && ads && ads->IsInterstitialReady()) {
         IsShowAds = true;
         ads->ShowInterstitialAds("");

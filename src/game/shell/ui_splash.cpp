@@ -30,12 +30,12 @@ float UISplash::EstimateBannerHeight(float width, float height, float dpi) {
 }
 
 void UISplash::awake() {
-    PlayerPrefsKey::SafeArea = world().screen().safe_area;
+    PlayerPrefsKey::of(world()).SafeArea = world().screen().safe_area;
 }
 
 void UISplash::start() {
     const engine::Screen& screen = world().screen();
-    PlayerPrefsKey::BannerHeight =
+    PlayerPrefsKey::of(world()).BannerHeight =
         EstimateBannerHeight(float(screen.width), float(screen.height), screen.dpi);
     RequestPermissionLocation();
 }

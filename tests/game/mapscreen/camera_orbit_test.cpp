@@ -22,7 +22,6 @@ class OrbitWorld : public ::testing::Test {
   protected:
     OrbitWorld() {
         engine::Log::set_stderr_enabled(false);
-        game::GameDataManager::reset_for_tests();
         auto opened = engine::Preferences::open_in_memory();
         world.set_preferences(std::shared_ptr<engine::Preferences>(std::move(opened.value())));
         target = &world.create_object("Avatar");

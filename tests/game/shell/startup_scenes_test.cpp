@@ -80,8 +80,8 @@ TEST_F(StartupScenes, SplashRecordsTheScreenAndAsksLocationThenCameraWhateverThe
         world().service<platform::SystemDevices>().permissions = service;
         start_splash();
         world().step(1.0f / 60);
-        EXPECT_EQ(game::PlayerPrefsKey::SafeArea.y, 60);
-        EXPECT_NEAR(game::PlayerPrefsKey::BannerHeight, 66.67f, 0.01f);
+        EXPECT_EQ(game::PlayerPrefsKey::of(world()).SafeArea.y, 60);
+        EXPECT_NEAR(game::PlayerPrefsKey::of(world()).BannerHeight, 66.67f, 0.01f);
         EXPECT_EQ(service->asking(), kLocation);
         engine::SceneObject* prompt = world().find("PermissionPrompt");
         ASSERT_NE(prompt, nullptr) << "the question is drawn";
