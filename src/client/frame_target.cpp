@@ -30,15 +30,18 @@ void FrameTarget::release() {
     glDeleteRenderbuffers(3, renderbuffers);
     draw_framebuffer_ = draw_color_ = draw_depth_ = picture_framebuffer_ = picture_color_ = 0;
     width_ = height_ = samples_ = 0;
+    asked_samples_ = -1;
 }
 
-engine::Status FrameTarget::bind(int width, int height) {
+engine::Status FrameTarget::bind(int width, int height, int samples) {
     if (width <= 0 || height <= 0) return engine::make_error("frame target: empty window");
-    if (draw_framebuffer_ && (width != width_ || height != height_)) release();
+    if (draw_framebuffer_ && (width != width_ || height != height_ || samples != asked_samples_))
+        release();
     if (!draw_framebuffer_) {
         GLint max_samples = 0;
         glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
-        samples_ = std::clamp<int>(max_samples, 0, kWantedSamples);
+        samples_ = std::clamp<int>(max_samples, 0, std::max(samples, 0));
+        asked_samples_ = samples;
 
         glGenFramebuffers(1, &draw_framebuffer_);
         glGenRenderbuffers(1, &draw_color_);
@@ -46,12 +49,12 @@ engine::Status FrameTarget::bind(int width, int height) {
         glBindRenderbuffer(GL_RENDERBUFFER, draw_color_);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
         glBindRenderbuffer(GL_RENDERBUFFER, draw_depth_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width,
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH24_STENCIL8, width,
                                          height);
         glBindFramebuffer(GL_FRAMEBUFFER, draw_framebuffer_);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
                                   draw_color_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                                   draw_depth_);
         engine::Status drawn = check("frame target");
 

@@ -13,7 +13,11 @@ namespace client {
 
 int run_in_window(game::App& app) {
     engine::World& world = app.world();
-    auto host = WindowHost::open(world, WindowOptions{}, app.config().data_folder);
+    WindowOptions options;
+    // The settings accept only the modes the window knows.
+    options.smoothing =
+        parse_smoothing_mode(app.config().settings.window_smoothing).value_or(SmoothingMode::Auto);
+    auto host = WindowHost::open(world, options, app.config().data_folder);
     if (!host) {
         engine::Log::error("The window could not be opened: " + host.error());
         return game::kExitFailure;

@@ -1,6 +1,7 @@
 #include "client/scene_renderer.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "engine/render/camera.h"
@@ -15,13 +16,43 @@ namespace {
 // What the screen shows where no camera draws: a quiet dusk blue.
 constexpr engine::Color kNoCamera{0.12f, 0.14f, 0.18f, 1};
 
+// The opening in buildings around the avatar, as a share of its largest side.
+constexpr float kFocusRadiusShare = 0.8f;
+
 struct Draw {
     const GpuMesh* gpu;
     engine::Mat4 model;
     engine::Color tint;
     float distance2;
+    int flat_order;
+    bool clears_view;
     unsigned picture = 0;  // the material's picture texture, 0 for vertex colours
     engine::Rect picture_uv;
+};
+
+// The player's avatar: its drawn meshes and the box around them.
+struct Avatar {
+    std::vector<const engine::MeshRenderer*> renderers;
+    std::optional<engine::Bounds> bounds;
+
+    explicit Avatar(const engine::World& world) {
+        const engine::SceneObject* root = world.find_with_tag("Player");
+        if (!root) return;
+        for (const engine::MeshRenderer* r :
+             root->get_components_in_children<engine::MeshRenderer>()) {
+            if (!r->active_and_enabled() || !r->mesh) continue;
+            auto b = r->world_bounds();
+            if (!b) continue;
+            renderers.push_back(r);
+            if (bounds)
+                bounds->encapsulate(*b);
+            else
+                bounds = b;
+        }
+    }
+    bool has(const engine::MeshRenderer* r) const {
+        return std::find(renderers.begin(), renderers.end(), r) != renderers.end();
+    }
 };
 
 engine::Color tint_of(const engine::MeshRenderer& renderer) {
@@ -66,6 +97,7 @@ engine::Result<std::unique_ptr<SceneRenderer>> SceneRenderer::create() {
 
 void SceneRenderer::render(engine::World& world, int width, int height) {
     stats_ = {};
+    stats_.avatar_hidden = occlusion_.collect();
     cache_.begin_frame();
     pictures_.begin_frame();
     glViewport(0, 0, width, height);
@@ -84,15 +116,18 @@ void SceneRenderer::render(engine::World& world, int width, int height) {
     const auto* visibility = world.find_service<engine::RendererVisibility>();
     particles_->collect(world);
 
+    const Avatar avatar(world);
+    bool avatar_measured = false;
+
     auto draw_all = [this](const std::vector<Draw>& draws) {
         for (const Draw& d : draws) {
-            shader_.set_object(d.model, d.tint);
+            shader_.set_object(d.model, d.tint, d.clears_view);
             shader_.set_picture(d.picture, d.picture_uv);
             glBindVertexArray(d.gpu->vertex_array);
             glDrawElements(GL_TRIANGLES, d.gpu->index_count, GL_UNSIGNED_INT, nullptr);
         }
     };
-    std::vector<Draw> opaque, blended;
+    std::vector<Draw> flat, opaque, blended, avatar_draws;
     for (const engine::Camera* camera : cameras) {
         ++stats_.cameras;
         clear_for(*camera, look);
@@ -102,9 +137,18 @@ void SceneRenderer::render(engine::World& world, int width, int height) {
         const engine::Vec3 eye = camera->transform().position();
         shader_.use();
         shader_.set_camera(view, projection, eye, look);
+        if (avatar.bounds) {
+            const engine::Vec3 size = avatar.bounds->size();
+            shader_.set_focus(avatar.bounds->center(),
+                              kFocusRadiusShare * std::max({size.x, size.y, size.z}));
+        } else {
+            shader_.set_focus(eye, 0);
+        }
 
+        flat.clear();
         opaque.clear();
         blended.clear();
+        avatar_draws.clear();
         const std::vector<engine::MeshRenderer*> none;
         for (const engine::MeshRenderer* renderer : visibility ? visibility->renderers() : none) {
             if (!renderer->active_and_enabled() || !renderer->mesh) continue;
@@ -114,26 +158,41 @@ void SceneRenderer::render(engine::World& world, int width, int height) {
             const GpuMesh* gpu = cache_.get(renderer->mesh);
             if (!gpu) continue;
             engine::Vec3 to_eye = bounds->center() - eye;
+            const auto& material = renderer->shared_material();
             Draw draw{gpu,
                       renderer->transform().local_to_world(),
                       tint_of(*renderer),
                       glm::dot(to_eye, to_eye),
+                      material ? material->flat_order : -1,
+                      material && material->clears_view,
                       0,
                       {}};
-            const auto& material = renderer->shared_material();
             if (material && material->picture) {
                 draw.picture = pictures_.texture_for(material.get(), material->picture,
                                                      material->picture_version);
                 draw.picture_uv = material->picture_uv;
             }
-            (material && material->transparent ? blended : opaque).push_back(draw);
+            if (material && material->transparent)
+                blended.push_back(draw);
+            else if (draw.flat_order >= 0)
+                flat.push_back(draw);
+            else
+                opaque.push_back(draw);
+            if (!avatar_measured && avatar.has(renderer)) avatar_draws.push_back(draw);
         }
         std::sort(blended.begin(), blended.end(),
                   [](const Draw& a, const Draw& b) { return a.distance2 > b.distance2; });
+        std::stable_sort(flat.begin(), flat.end(),
+                         [](const Draw& a, const Draw& b) { return a.flat_order < b.flat_order; });
 
+        // The ground's layers first, painted in their order; the rest stands on them.
+        glDisable(GL_BLEND);
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        draw_all(flat);
+        glDepthMask(GL_TRUE);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
-        glDisable(GL_BLEND);
         draw_all(opaque);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -141,7 +200,11 @@ void SceneRenderer::render(engine::World& world, int width, int height) {
         draw_all(blended);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
-        stats_.drawn += int(opaque.size() + blended.size());
+        if (!avatar_draws.empty()) {
+            occlusion_.measure([&] { draw_all(avatar_draws); });
+            avatar_measured = true;
+        }
+        stats_.drawn += int(flat.size() + opaque.size() + blended.size());
         particles_->draw(view, projection, camera->culling_mask);
         stats_.particles += particles_->particles_drawn();
     }

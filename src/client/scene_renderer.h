@@ -1,16 +1,18 @@
 // SceneRenderer: draws what the World's cameras see, in ascending camera depth. Each camera
 // clears as it says (the sky: the scene's sky material's colour, else the camera's background;
 // a solid colour; depth only; nothing), then draws the enabled mesh renderers on its culling
-// layers whose bounds touch its view: the opaque ones first, then the blended ones back to
-// front. The scene's ambient light and fog (RenderSettings) apply; a renderer's material tints
-// its vertex colours (main colour times "_TintColor" when set), or shows its picture unlit;
-// particle effects follow. Meshes
+// layers whose bounds touch its view: the flat ground layers first in their fixed order, then
+// the opaque ones (buildings open up where they stand before the avatar), then the blended ones
+// back to front; then it counts how much of the avatar stays hidden. The scene's ambient light
+// and fog (RenderSettings) apply; a renderer's material tints its vertex colours (main colour
+// times "_TintColor" when set), or shows its picture unlit; particle effects follow. Meshes
 // reach the GPU through a MeshCache with a per-frame upload budget. Main thread (GL context),
 // after the World's frame.
 #pragma once
 
 #include <memory>
 
+#include "client/avatar_occlusion.h"
 #include "client/gl_mesh_uploader.h"
 #include "client/mesh_cache.h"
 #include "client/particle_renderer.h"
@@ -29,6 +31,8 @@ struct SceneFrameStats {
     int uploads = 0;   // meshes uploaded this frame
     int deferred = 0;  // meshes left for a later frame by the upload budget
     int particles = 0;
+    // The share of the avatar the scene hid in the previous frame (-1: none was drawn).
+    float avatar_hidden = -1;
 };
 
 class SceneRenderer {
@@ -48,6 +52,7 @@ class SceneRenderer {
     GlMeshUploader uploader_;
     MeshCache cache_{uploader_};
     PictureTextures pictures_;
+    AvatarOcclusion occlusion_;
     SceneFrameStats stats_;
 };
 

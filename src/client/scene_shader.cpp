@@ -6,6 +6,8 @@
 namespace client {
 namespace {
 
+// Light and fog are worked out per vertex: the map's faces are flat, so the picture is the
+// same, and the software rasteriser of small machines spends its time per pixel.
 const char* kVertexSource = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -15,33 +17,7 @@ uniform mat4 u_model;
 uniform mat3 u_normal_matrix;
 uniform mat4 u_view;
 uniform mat4 u_projection;
-out vec3 v_world;
-out vec3 v_normal;
-out vec4 v_color;
-out float v_depth;
-out vec2 v_uv;
-void main() {
-    v_uv = a_uv;
-    vec4 world = u_model * vec4(a_position, 1.0);
-    vec4 eye = u_view * world;
-    v_world = world.xyz;
-    v_normal = u_normal_matrix * a_normal;
-    v_color = a_color;
-    v_depth = -eye.z;
-    gl_Position = u_projection * eye;
-}
-)";
-
-const char* kFragmentSource = R"(#version 330 core
-in vec3 v_world;
-in vec3 v_normal;
-in vec4 v_color;
-in float v_depth;
-in vec2 v_uv;
 uniform vec4 u_tint;
-uniform int u_textured;        // 1: the material's picture, unlit and without fog
-uniform sampler2D u_picture;
-uniform vec4 u_picture_uv;     // x, y, width, height of the part the uvs span
 uniform vec3 u_camera;
 uniform vec3 u_sun_dir;
 uniform vec3 u_sun_color;
@@ -52,26 +28,68 @@ uniform vec3 u_fog_color;
 uniform float u_fog_density;
 uniform float u_fog_start;
 uniform float u_fog_end;
+out vec3 v_world;
+out vec4 v_color;
+out vec2 v_uv;
+void main() {
+    v_uv = a_uv;
+    vec4 world = u_model * vec4(a_position, 1.0);
+    vec4 eye = u_view * world;
+    vec3 n = u_normal_matrix * a_normal;
+    n = length(n) > 1e-6 ? normalize(n) : vec3(0.0, 1.0, 0.0);
+    if (dot(n, u_camera - world.xyz) < 0.0) n = -n;
+    float sun = max(dot(n, u_sun_dir), 0.0);
+    float sky = 0.5 + 0.5 * n.y;
+    vec4 albedo = a_color * u_tint;
+    vec3 lit = albedo.rgb * (u_ambient + u_sun_color * sun + u_fill_color * sky);
+    float depth = -eye.z;
+    float fog = 0.0;
+    if (u_fog_mode == 1)
+        fog = clamp((depth - u_fog_start) / max(u_fog_end - u_fog_start, 1e-4), 0.0, 1.0);
+    else if (u_fog_mode == 2)
+        fog = 1.0 - exp(-u_fog_density * depth);
+    else if (u_fog_mode == 3)
+        fog = 1.0 - exp(-pow(u_fog_density * depth, 2.0));
+    v_world = world.xyz;
+    v_color = vec4(mix(lit, u_fog_color, fog), albedo.a);
+    gl_Position = u_projection * eye;
+}
+)";
+
+// A mesh that clears the view opens a tube along the line of sight to the focus (the avatar):
+// fully open in its core, every other pixel in a thin rim so the cut's edge reads as glass.
+const char* kFragmentSource = R"(#version 330 core
+in vec3 v_world;
+in vec4 v_color;
+in vec2 v_uv;
+uniform vec4 u_tint;
+uniform int u_textured;        // 1: the material's picture, unlit and without fog
+uniform sampler2D u_picture;
+uniform vec4 u_picture_uv;     // x, y, width, height of the part the uvs span
+uniform vec3 u_camera;
+uniform int u_clears_view;
+uniform vec3 u_focus;
+uniform float u_focus_radius;
 out vec4 frag_color;
 void main() {
     if (u_textured == 1) {
         frag_color = texture(u_picture, u_picture_uv.xy + v_uv * u_picture_uv.zw) * u_tint;
         return;
     }
-    vec3 n = length(v_normal) > 1e-6 ? normalize(v_normal) : vec3(0.0, 1.0, 0.0);
-    if (dot(n, u_camera - v_world) < 0.0) n = -n;
-    float sun = max(dot(n, u_sun_dir), 0.0);
-    float sky = 0.5 + 0.5 * n.y;
-    vec4 albedo = v_color * u_tint;
-    vec3 lit = albedo.rgb * (u_ambient + u_sun_color * sun + u_fill_color * sky);
-    float fog = 0.0;
-    if (u_fog_mode == 1)
-        fog = clamp((v_depth - u_fog_start) / max(u_fog_end - u_fog_start, 1e-4), 0.0, 1.0);
-    else if (u_fog_mode == 2)
-        fog = 1.0 - exp(-u_fog_density * v_depth);
-    else if (u_fog_mode == 3)
-        fog = 1.0 - exp(-pow(u_fog_density * v_depth, 2.0));
-    frag_color = vec4(mix(lit, u_fog_color, fog), albedo.a);
+    if (u_clears_view == 1) {
+        vec3 axis = u_focus - u_camera;
+        float len = max(length(axis), 1e-4);
+        vec3 dir = axis / len;
+        vec3 rel = v_world - u_camera;
+        float t = dot(rel, dir);
+        if (t < len - 0.5 * u_focus_radius) {
+            float off = length(rel - dir * t);
+            float r = u_focus_radius * (1.0 + 0.4 * (1.0 - t / len));
+            if (off < r) discard;
+            if (off < 1.3 * r && ((int(gl_FragCoord.x) + int(gl_FragCoord.y)) & 1) == 0) discard;
+        }
+    }
+    frag_color = v_color;
 }
 )";
 
@@ -115,6 +133,9 @@ SceneShader::SceneShader(GlProgram program) : program_(std::move(program)) {
     textured_ = program_.uniform("u_textured");
     picture_ = program_.uniform("u_picture");
     picture_uv_ = program_.uniform("u_picture_uv");
+    clears_view_ = program_.uniform("u_clears_view");
+    focus_ = program_.uniform("u_focus");
+    focus_radius_ = program_.uniform("u_focus_radius");
 }
 
 engine::Vec3 SceneShader::sun_direction() {
@@ -147,7 +168,13 @@ void SceneShader::set_picture(unsigned texture, const engine::Rect& uv) const {
     glUniform4f(picture_uv_, uv.x, uv.y, uv.width, uv.height);
 }
 
-void SceneShader::set_object(const engine::Mat4& model, const engine::Color& tint) const {
+void SceneShader::set_focus(engine::Vec3 centre, float radius) const {
+    glUniform3fv(focus_, 1, glm::value_ptr(centre));
+    glUniform1f(focus_radius_, radius);
+}
+
+void SceneShader::set_object(const engine::Mat4& model, const engine::Color& tint,
+                             bool clears_view) const {
     // A flattened object (a zero scale) has no inverse; its own matrix keeps the light sane.
     glm::mat3 linear(model);
     glm::mat3 normal_matrix =
@@ -155,6 +182,7 @@ void SceneShader::set_object(const engine::Mat4& model, const engine::Color& tin
     glUniformMatrix4fv(model_, 1, GL_FALSE, glm::value_ptr(model));
     glUniformMatrix3fv(normal_matrix_, 1, GL_FALSE, glm::value_ptr(normal_matrix));
     glUniform4f(tint_, tint.r, tint.g, tint.b, tint.a);
+    glUniform1i(clears_view_, clears_view ? 1 : 0);
 }
 
 }  // namespace client

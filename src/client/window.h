@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "client/window_smoothing.h"
 #include "engine/result.h"
 
 struct SDL_Window;
@@ -17,6 +18,7 @@ struct WindowOptions {
     std::string title = "Dinoroam";
     int width = 480;  // SDL window units
     int height = 800;
+    SmoothingMode smoothing = SmoothingMode::Auto;  // the "window_smoothing" setting
 };
 
 class Window {

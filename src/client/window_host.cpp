@@ -4,8 +4,10 @@
 #include <epoxy/gl.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string>
 
 #include "client/screenshot.h"
 #include "engine/log.h"
@@ -14,13 +16,18 @@
 
 namespace client {
 
-WindowHost::WindowHost(engine::World& world, std::filesystem::path data_folder)
-    : world_(world), data_folder_(std::move(data_folder)), input_(world.input()) {}
+WindowHost::WindowHost(engine::World& world, std::filesystem::path data_folder,
+                       SmoothingMode smoothing)
+    : world_(world),
+      data_folder_(std::move(data_folder)),
+      input_(world.input()),
+      smoothing_(smoothing) {}
 
 engine::Result<std::unique_ptr<WindowHost>> WindowHost::open(engine::World& world,
                                                              const WindowOptions& options,
                                                              std::filesystem::path data_folder) {
-    std::unique_ptr<WindowHost> host(new WindowHost(world, std::move(data_folder)));
+    std::unique_ptr<WindowHost> host(
+        new WindowHost(world, std::move(data_folder), options.smoothing));
     auto window = Window::open(options);
     if (!window) return engine::make_error(window.error());
     host->window_ = std::move(window).value();
@@ -82,14 +89,21 @@ bool WindowHost::frame(float dt) {
     record.ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
             .count();
+    record.samples = target_.samples();
     record.scene = scene_->stats();
     frames_.push_back(record);
+    if (smoothing_.frame_took(record.ms)) {
+        char median[32];
+        std::snprintf(median, sizeof median, "%.1f", smoothing_.last_median_ms());
+        engine::Log::info(std::string("Frames take ") + median +
+                          " ms: the window draws without multisampling from now on");
+    }
     return !closing_;
 }
 
 void WindowHost::draw() {
     const engine::Screen& screen = world_.screen();
-    if (auto bound = target_.bind(screen.width, screen.height); !bound) {
+    if (auto bound = target_.bind(screen.width, screen.height, smoothing_.samples()); !bound) {
         if (!draw_failed_) engine::Log::error("The window cannot draw: " + bound.error());
         draw_failed_ = true;  // said once, not sixty times a second
         return;
@@ -114,11 +128,12 @@ engine::Status WindowHost::save_screenshot(const std::filesystem::path& file) {
 
 void WindowHost::write_frame_log() const {
     std::ofstream out(*frame_log_);
-    out << "frame,t,ms,cameras,drawn,uploads,deferred\n";
+    out << "frame,t,ms,cameras,drawn,uploads,deferred,samples,avatar_hidden\n";
     for (std::size_t i = 0; i < frames_.size(); ++i) {
         const FrameRecord& f = frames_[i];
         out << i << ',' << f.t << ',' << f.ms << ',' << f.scene.cameras << ',' << f.scene.drawn
-            << ',' << f.scene.uploads << ',' << f.scene.deferred << '\n';
+            << ',' << f.scene.uploads << ',' << f.scene.deferred << ',' << f.samples << ','
+            << f.scene.avatar_hidden << '\n';
     }
     if (!out) engine::Log::warning("Frame log " + frame_log_->string() + " could not be written");
 }

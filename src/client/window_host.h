@@ -3,11 +3,13 @@
 // World, draws the scene (SceneRenderer) and the interface (UiPainter) into the FrameTarget and
 // shows it. Frames run at 60 a second: scripted runs step exactly 1/60 s of game time, like
 // headless runs; play by hand steps the real time that passed. F12 writes a timestamped PNG
-// into the data folder. Sound goes through SDL audio when there is a device.
+// into the data folder. Sound goes through SDL audio when there is a device. The edges are
+// smoothed as WindowSmoothing affords.
 //
 // With DINOROAM_FRAME_LOG set to a file name, the time each frame took (events, World step,
-// drawing and presenting, in milliseconds) is written there as CSV when the host closes; the
-// frame-time benchmark reads it. Main thread only.
+// drawing and presenting, in milliseconds), its samples per pixel and the share of the avatar
+// hidden are written there as CSV when the host closes; the frame-time benchmark and the
+// avatar-view test read it. Main thread only.
 #pragma once
 
 #include <filesystem>
@@ -22,6 +24,7 @@
 #include "client/sdl_audio_device.h"
 #include "client/ui_painter.h"
 #include "client/window.h"
+#include "client/window_smoothing.h"
 #include "engine/input.h"
 
 namespace engine {
@@ -31,8 +34,9 @@ class World;
 namespace client {
 
 struct FrameRecord {
-    double t = 0;   // game seconds at the end of the frame
-    double ms = 0;  // real time the frame took
+    double t = 0;     // game seconds at the end of the frame
+    double ms = 0;    // real time the frame took
+    int samples = 0;  // multisamples a pixel it was drawn with
     SceneFrameStats scene;
 };
 
@@ -55,7 +59,7 @@ class WindowHost {
     bool any_screenshot_failed() const { return screenshot_failed_; }
 
   private:
-    WindowHost(engine::World& world, std::filesystem::path data_folder);
+    WindowHost(engine::World& world, std::filesystem::path data_folder, SmoothingMode smoothing);
     bool frame(float dt);
     void take_events();
     void draw();
@@ -70,6 +74,7 @@ class WindowHost {
     FrameTarget target_;
     InputMapper input_;
     FramePacer pacer_;
+    WindowSmoothing smoothing_;
     bool closing_ = false;
     bool screenshot_failed_ = false;
     bool draw_failed_ = false;

@@ -1,4 +1,6 @@
-// The map's look: a light, warm city palette, road widths by class and building tones.
+// The map's look: a warm city palette in which ground, parks, water, streets and buildings each
+// stand apart (water a deep blue well away from any sky, streets white and wide on a darker
+// sand ground, main roads in warm colours by class), road widths by class and building tones.
 // Pure functions; any thread.
 #pragma once
 
@@ -12,8 +14,8 @@ namespace map {
 
 using Rgba = glm::u8vec4;
 
-inline constexpr Rgba kGroundColor{236, 231, 218, 255};
-inline constexpr Rgba kWaterColor{128, 186, 230, 255};
+inline constexpr Rgba kGroundColor{222, 212, 190, 255};
+inline constexpr Rgba kWaterColor{58, 120, 196, 255};
 
 struct LineStyle {
     float width_m;  // full width on the ground

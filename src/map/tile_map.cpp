@@ -32,7 +32,14 @@ void warn_off_the_globe(const char* what, const GeoCoordinate& c) {
 TileMap::TileMap() : fallbackSource(std::make_shared<ProceduralTileSource>()) {
     for (std::size_t i = 0; i < kMeshLayerCount; ++i) {
         auto material = std::make_shared<engine::Material>();
-        material->name = "Map/" + std::string(to_string(static_cast<MeshLayer>(i)));
+        const auto layer = static_cast<MeshLayer>(i);
+        material->name = "Map/" + std::string(to_string(layer));
+        // The flat layers lie on the ground in the order of the enum, over the land beyond
+        // the tiles (flat order 0); buildings open up where they would hide the avatar.
+        if (layer == MeshLayer::Buildings)
+            material->clears_view = true;
+        else
+            material->flat_order = int(i) + 1;
         materials_[i] = std::move(material);  // white: the vertex colours carry the palette
     }
 }

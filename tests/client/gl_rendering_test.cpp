@@ -307,3 +307,63 @@ TEST_F(GlRenderingTest, TheInterfaceIsPaintedOverTheSceneAtTheModelsRectangles) 
 }
 
 }  // namespace
+
+namespace {
+
+std::shared_ptr<engine::Material> flat(int order) {
+    auto m = std::make_shared<engine::Material>();
+    m->flat_order = order;
+    return m;
+}
+
+}  // namespace
+
+// Flat layers lie on one height here, the worst case for a depth test: the later layer must
+// cover the earlier one in every frame, whichever renderer came first, as the camera moves.
+TEST_F(GlRenderingTest, FlatLayersOnOneHeightKeepTheirOrderAsTheCameraMoves) {
+    auto& cam = camera();
+    auto plane = [this](engine::Rgba8 color, float side, int order) {
+        auto& o = world.create_object("Flat");
+        o.transform().set_position({0, -2, 8});
+        auto& r = o.add_component<engine::MeshRenderer>();
+        r.mesh = std::make_shared<engine::Mesh>(engine::make_plane({side, side}, color));
+        r.set_shared_material(flat(order));
+    };
+    plane({255, 0, 0, 255}, 4, 1);   // the park, over
+    plane({0, 255, 0, 255}, 40, 0);  // the ground, under
+    for (float step : {0.0f, 1.0f}) {
+        cam.transform().set_position({step, 0, 0});
+        cam.transform().look_at({step, -2, 8});
+        auto picture = draw();
+        for (int dx = -6; dx <= 6; dx += 3)
+            for (int dy = -6; dy <= 6; dy += 3) {
+                Pixel p = at(picture, kWidth / 2 + dx, kHeight / 2 + dy);
+                EXPECT_GT(p.r, 90) << "step " << step << " at " << dx << "," << dy;
+                EXPECT_LT(p.g, 30) << "step " << step << " at " << dx << "," << dy;
+            }
+        Pixel outside = at(picture, kWidth / 2 + 60, kHeight / 2);
+        EXPECT_GT(outside.g, 90);
+    }
+}
+
+// The share of the avatar hidden, counted a frame late: in the open, behind a plain wall and
+// behind a wall that clears the view.
+TEST_F(GlRenderingTest, TheHiddenShareOfTheAvatarIsCountedAndAnOpeningWallHidesLittle) {
+    camera();
+    box({255, 0, 0, 255}, 10, 1).object().tag = "Player";
+    auto measured = [this] {
+        draw();
+        draw();
+        return renderer->stats().avatar_hidden;
+    };
+    EXPECT_NEAR(measured(), 0.0f, 0.01f);
+
+    auto& wall = box({200, 200, 200, 255}, 5, 3);
+    EXPECT_NEAR(measured(), 1.0f, 0.01f);
+
+    auto opening = std::make_shared<engine::Material>();
+    opening->clears_view = true;
+    wall.set_shared_material(opening);
+    EXPECT_LT(measured(), 0.2f);
+    EXPECT_GT(at(draw(), kWidth / 2, kHeight / 2).r, 90) << "the avatar shows through";
+}

@@ -1,8 +1,9 @@
 // Material: how the client shades a mesh: a main colour, an optional texture, an optional
 // picture the game fills itself (a live camera picture, drawn unlit through the mesh's uvs),
 // whether it is blended (drawn after the opaque ones, back to front) and further named colours
-// that effects change (a "_TintColor" on the map's shade). Shared between renderers until one asks
-// for its own copy (MeshRenderer::material). Main thread only.
+// that effects change (a "_TintColor" on the map's shade), and how the map's layers keep out
+// of each other's and the avatar's way. Shared between renderers until
+// one asks for its own copy (MeshRenderer::material). Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,11 @@ struct Material {
     std::uint64_t picture_version = 0;   // bumped by whoever changes the pixels
     Rect picture_uv{0, 0, 1, 1};         // the part of the picture the uvs 0..1 span
     bool transparent = false;
+    // 0 or more: a flat layer lying on the ground, drawn before everything else in ascending
+    // order without a depth test, so layers lying on each other keep one order and never fight.
+    int flat_order = -1;
+    // Drawn open where it stands between the camera and the player's avatar (map buildings).
+    bool clears_view = false;
     std::map<std::string, Color> colors;
 
     // "_Color" is the main colour; other names read the named colours (white when unset).

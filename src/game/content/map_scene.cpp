@@ -14,6 +14,7 @@
 #include "game/content/map_scene_tiles.h"
 #include "game/content/map_scene_ui.h"
 #include "game/content/models/model_templates.h"
+#include "game/content/searching_ground.h"
 #include "game/location/location_manager.h"
 #include "game/location/move_avatar_simple.h"
 #include "game/population/tile_animal_spawner.h"
@@ -96,6 +97,7 @@ void build_map_scene(engine::World& world, const MapSceneConfig& config) {
     tile_map.spawnHook = [&spawner](map::MapTile& tile, const std::vector<std::string>& Animals) {
         spawner.Spawn(tile, Animals);
     };
+    add_searching_ground(world, avatar, tile_map);
 
     CameraOrbit& orbit = build_map_scene_camera(world, avatar);
     add_map_scene_character(figure, orbit);

@@ -52,6 +52,7 @@ void build_sky(engine::World& world, engine::SceneObject& parent) {
     auto& render = ground.add_component<engine::MeshRenderer>();
     render.mesh = std::make_shared<engine::Mesh>(
         engine::make_plane({kGroundSize, kGroundSize}, engine::Rgba8{205, 210, 200, 255}));
+    render.material().flat_order = 0;  // under the tiles' flat layers
 
     auto& sky = parent.add_component<SkyManager>();
     sky.BlackRender = &render;

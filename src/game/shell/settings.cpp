@@ -120,6 +120,16 @@ Problem apply_demo_place(const json& value, Settings& settings) {
     return "expected the name of a demo place: " + names;
 }
 
+Problem apply_window_smoothing(const json& value, Settings& settings) {
+    for (const char* mode : {"auto", "multisample", "none"}) {
+        if (value.is_string() && value.get_ref<const std::string&>() == mode) {
+            settings.window_smoothing = mode;
+            return std::nullopt;
+        }
+    }
+    return "expected \"auto\", \"multisample\" or \"none\"";
+}
+
 std::string known_fail_kinds() {
     std::string names;
     for (std::string_view kind : kTestAdFailKinds) {
@@ -198,6 +208,7 @@ const std::vector<Field>& fields() {
         text_field("rewarded_video_placement_id", &Settings::rewarded_video_placement_id,
                    kIdentifier),
         {"test_ads", false, apply_test_ads},
+        {"window_smoothing", true, apply_window_smoothing},
     };
     return table;
 }

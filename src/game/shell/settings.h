@@ -77,6 +77,10 @@ struct Settings {
     std::string rewarded_video_placement_id = "rewardedVideo";
 
     TestAdsSettings test_ads;
+
+    // The window's edge smoothing: "auto" (4x multisampling until frames run long), "multisample"
+    // or "none".
+    std::string window_smoothing = "auto";
 };
 
 // Reads one environment variable (the app passes platform::process_environment).

@@ -10,14 +10,16 @@
 #include "map/mercator.h"
 #include "map/pipeline/polygon_triangulator.h"
 #include "map/pipeline/scratch_array.h"
-#include "map/tile_memory.h"
 #include "map/pipeline/tile_mesh_features.h"
 #include "map/pipeline/tile_mesh_writer.h"
+#include "map/tile_memory.h"
 
 namespace map {
 namespace {
 
-// Heights above the ground plane, in metres, so that flat layers never fight over a pixel.
+// Heights above the ground plane, in metres: the order in which flat layers lie on each other.
+// The client draws flat layers without a depth test in triangle order, so each flat layer's
+// triangles are put in the order of their heights (order_by_lift).
 constexpr double kLandcoverLift = 0.03;
 constexpr double kLanduseLift = 0.06;
 constexpr double kWaterLift = 0.10;
@@ -26,6 +28,26 @@ constexpr double kRoadRankLift = 0.01;
 constexpr double kMaxBuildingHeight = 1000.0;
 
 const glm::vec3 kUp{0.0f, 1.0f, 0.0f};
+
+// Puts the triangles of a flat layer in ascending order of height, keeping the order of the
+// features among triangles at one height (a later park stays over an earlier one).
+void order_by_lift(MeshBuffer& b, std::vector<std::pair<float, std::uint32_t>>& lifts) {
+    const std::size_t triangles = b.triangle_count();
+    auto lift = [&b](std::size_t t) { return b.positions[b.indices[3 * t]].y; };
+    bool ordered = true;
+    for (std::size_t t = 1; t < triangles && ordered; ++t) ordered = lift(t - 1) <= lift(t);
+    if (ordered) return;
+    lifts.clear();
+    for (std::size_t t = 0; t < triangles; ++t) lifts.emplace_back(lift(t), std::uint32_t(t));
+    std::stable_sort(lifts.begin(), lifts.end(),
+                     [](const auto& a, const auto& c) { return a.first < c.first; });
+    std::vector<std::uint32_t> indices(b.indices.size());
+    for (std::size_t i = 0; i < triangles; ++i) {
+        const std::uint32_t* from = &b.indices[3 * lifts[i].second];
+        std::copy(from, from + 3, &indices[3 * i]);
+    }
+    b.indices = std::move(indices);
+}
 
 // A ring of a polygon with its doubled signed area (positive for exterior rings).
 struct AreaRing {
@@ -38,6 +60,7 @@ struct BuildScratch {
     std::array<MeshStage, kMeshLayerCount> stages;
     std::vector<AreaRing> rings;
     std::vector<std::size_t> starts;
+    std::vector<std::pair<float, std::uint32_t>> lifts;  // order_by_lift's (height, triangle)
     ScratchArray<glm::dvec2> points;
     std::vector<std::uint32_t> holes;
     std::vector<std::uint32_t> triangles;
@@ -62,6 +85,9 @@ class Builder {
 
     TileMesh finish() {
         for (auto& w : writers_) w.finish();
+        for (MeshLayer l :
+             {MeshLayer::Ground, MeshLayer::Landuse, MeshLayer::Water, MeshLayer::Roads})
+            order_by_lift(mesh_.layer(l), scratch_.lifts);
         return std::move(mesh_);
     }
 

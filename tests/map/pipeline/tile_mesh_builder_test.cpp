@@ -8,8 +8,9 @@
 #include <numbers>
 #include <thread>
 
-#include "map/pipeline/layer_builder.h"
+#include "map/map_palette.h"
 #include "map/mercator.h"
+#include "map/pipeline/layer_builder.h"
 #include "map/pipeline/mvt_decoder.h"
 #include "map/pipeline/tile_mesh_builder.h"
 #include "map/test_files.h"
@@ -125,7 +126,7 @@ TEST(TileMeshBuilder, RoadsAreRibbonsAsWideAsTheirClass) {
     const TileMesh mesh = build_tile_mesh(tile, kTile, projection(1.5));
     const MeshBuffer& roads = mesh.layer(MeshLayer::Roads);
     ASSERT_EQ(roads.triangle_count(), 2u) << "the tunnel is not drawn";
-    for (const auto& p : roads.positions) EXPECT_NEAR(std::abs(p.z), 3.5f * 1.5f, 1e-3f);
+    for (const auto& p : roads.positions) EXPECT_NEAR(std::abs(p.z), 5.0f * 1.5f, 1e-3f);
 }
 
 TEST(TileMeshBuilder, AreasCoverTheirPolygonMinusHoles) {
@@ -144,6 +145,44 @@ TEST(TileMeshBuilder, AreasCoverTheirPolygonMinusHoles) {
     const double unit = mesh.side / 4096.0;
     EXPECT_NEAR(area, (2000.0 * 2000.0 - 1000.0 * 1000.0) * unit * unit, 1.0);
     EXPECT_EQ(mesh.layer(MeshLayer::Ground).triangle_count(), 2u);
+}
+
+// The client paints flat layers in triangle order without a depth test, so overlapping areas
+// and crossing roads must come in the order of their heights, features of one height in the
+// tile's order: landcover under landuse whatever the file's layer order, a later park over an
+// earlier school, a primary road over a street.
+TEST(TileMeshBuilder, FlatLayersComeInTheOrderOfTheirHeights) {
+    const std::vector<TilePoint> shifted{{2000, 2000}, {3500, 2000}, {3500, 3500}, {2000, 3500}};
+    VectorTile tile =
+        tile_of("landuse", {{GeomType::Polygon, {{"class", Value::of_string("school")}}, {kSquare}},
+                            {GeomType::Polygon, {{"class", Value::of_string("park")}}, {shifted}}});
+    VectorTile cover = tile_of(
+        "landcover", {{GeomType::Polygon, {{"class", Value::of_string("grass")}}, {kSquare}}});
+    VectorTile roads = tile_of("road", {{GeomType::LineString,
+                                         {{"class", Value::of_string("primary")}},
+                                         {{{2048, 0}, {2048, 4096}}}},
+                                        {GeomType::LineString,
+                                         {{"class", Value::of_string("street")}},
+                                         {{{0, 2048}, {4096, 2048}}}}});
+    tile.layers.push_back(std::move(cover.layers[0]));
+    tile.layers.push_back(std::move(roads.layers[0]));
+    const TileMesh mesh = build_tile_mesh(tile, kTile, projection());
+
+    const MeshBuffer& areas = mesh.layer(MeshLayer::Landuse);
+    const MeshBuffer& lines = mesh.layer(MeshLayer::Roads);
+    auto colors = [](const MeshBuffer& b) {
+        std::vector<Rgba> out;
+        for (std::size_t t = 0; t < b.indices.size(); t += 3) {
+            Rgba c = b.colors[b.indices[t]];
+            if (out.empty() || out.back() != c) out.push_back(c);
+        }
+        return out;
+    };
+    EXPECT_EQ(colors(areas),
+              (std::vector<Rgba>{area_color("landcover", "grass"), area_color("landuse", "school"),
+                                 area_color("landuse", "park")}));
+    EXPECT_EQ(colors(lines),
+              (std::vector<Rgba>{road_style("street")->color, road_style("primary")->color}));
 }
 
 TEST(TileMeshBuilder, PointsOfInterestKeepKindNameAndPlaceInsideTheTile) {
