@@ -12,7 +12,8 @@ dev: setup
 	@cmake --preset dev >/dev/null
 	@cmake --build --preset dev
 
-run: release
+run: setup
+	@bash scripts/build_quietly.sh release
 	@bash scripts/run.sh
 
 test: dev

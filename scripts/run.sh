@@ -14,12 +14,16 @@ if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
 else
     echo "There is no display here, so Dinoroam plays its headless demo instead of opening a window."
 fi
-events=$(mktemp --suffix=.jsonl)
-trap 'rm -f "$events"' EXIT
+# The demo plays in a fresh folder of its own: its store, events and log stay there, and the
+# player's own data folder is left as it was (unless a --data-dir is given).
+demo=$(mktemp -d "${TMPDIR:-/tmp}/dinoroam-demo.XXXXXX")
+events="$demo/events.jsonl"
+log="$demo/dinoroam.log"
+folder=(--data-dir "$demo/data")
+for arg in "$@"; do [[ $arg == --data-dir ]] && folder=(); done
 status=0
-log="${TMPDIR:-/tmp}/dinoroam-demo.log"
-echo "Playing the demo (its log goes to $log) ..."
-"$bin" --headless --events "$events" "$@" 2>"$log" || status=$?
+echo "Playing the demo in $demo (its store, events and log dinoroam.log are kept there) ..."
+"$bin" --headless --events "$events" "${folder[@]}" "$@" 2>"$log" || status=$?
 
 python3 - "$events" "$status" <<'PY'
 import json, sys
@@ -34,9 +38,14 @@ for e in of("panel"):
     if e["name"] == "Panel_NoGps" and e["active"]:
         print(f"  {at(e)}  no GPS fix yet: the game shows its no-location panel")
 origins = of("origin")
+locations = of("location")
 for i, e in enumerate(origins):
     where = "the demo place (no fix arrived)" if i == 0 else "the new fix"
-    print(f'  {at(e)}  the world is centred on {where}: {e["lat"]:.5f}, {e["lon"]:.5f}')
+    fix = next((l for l in locations if l["t"] >= e["t"]), None)
+    if fix:
+        print(f'  {at(e)}  the player stands at {where}: {fix["lat"]:.5f}, {fix["lon"]:.5f}')
+    print(f'  {at(e)}  the world is centred on the middle of its map tile: '
+          f'{e["lat"]:.5f}, {e["lon"]:.5f}')
     end = origins[i + 1]["t"] if i + 1 < len(origins) else float("inf")
     built = [t for t in of("tile") if t["action"] == "built" and e["t"] <= t["t"] < end]
     spawns = [s for s in of("spawn") if e["t"] <= s["t"] < end]

@@ -4,7 +4,8 @@
 # lines at walking pace) or track (a GPX track replayed, zigzagging through the blocks around
 # the place). The window counts, each frame, the share of the avatar's pixels the scene hides;
 # the walk fails when more than 5 % of its frames hide more than 20 % of the avatar.
-# Usage: client_avatar_view.bash WALK [SCREENSHOT_FOLDER]
+# Usage: DINOROAM_BIN_DIR=build/dev/bin bash tests/apps/client_avatar_view.bash WALK [SHOTS]
+# (a minute of play in the window per walk: run by hand or by the release checks, not in ctest)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 bin="${DINOROAM_BIN_DIR:?DINOROAM_BIN_DIR names the folder of the built binaries}/dinoroam"

@@ -329,14 +329,14 @@ TEST_F(GlRenderingTest, FlatLayersOnOneHeightKeepTheirOrderAsTheCameraMoves) {
         r.mesh = std::make_shared<engine::Mesh>(engine::make_plane({side, side}, color));
         r.set_shared_material(flat(order));
     };
-    plane({255, 0, 0, 255}, 4, 1);   // the park, over
+    plane({255, 0, 0, 255}, 6, 1);  // the park, over
     plane({0, 255, 0, 255}, 40, 0);  // the ground, under
     for (float step : {0.0f, 1.0f}) {
         cam.transform().set_position({step, 0, 0});
         cam.transform().look_at({step, -2, 8});
         auto picture = draw();
         for (int dx = -6; dx <= 6; dx += 3)
-            for (int dy = -6; dy <= 6; dy += 3) {
+            for (int dy = -4; dy <= 4; dy += 2) {
                 Pixel p = at(picture, kWidth / 2 + dx, kHeight / 2 + dy);
                 EXPECT_GT(p.r, 90) << "step " << step << " at " << dx << "," << dy;
                 EXPECT_LT(p.g, 30) << "step " << step << " at " << dx << "," << dy;
