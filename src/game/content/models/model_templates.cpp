@@ -1,5 +1,6 @@
 #include "game/content/models/model_templates.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "engine/anim/animator_controllers.h"
@@ -9,6 +10,7 @@
 #include "engine/scene/resources.h"
 #include "engine/world.h"
 #include "game/content/dino_kinds.h"
+#include "game/content/models/face_the_player.h"
 #include "game/content/models/figure_assembly.h"
 #include "game/content/models/model_library.h"
 #include "game/content/models/model_template_hooks.h"
@@ -19,6 +21,10 @@ namespace game::models {
 using engine::SceneObject;
 
 namespace {
+
+// Map dinosaurs stand at least this tall (metres), a head above the avatar drawn larger than
+// life, so one is found at a glance down the street.
+constexpr float kMapFigureMinHeight = 7.5f;
 
 // The named layer's index; the default layer when no user layer is left for it (logged by Layers).
 int layer_named(const char* name) {
@@ -33,9 +39,15 @@ void build_map_animal(SceneObject& root, int kind_id) {
     SceneObject& figure = assemble_figure(
         root, model, {engine::Layers::kDefault, kDinoTag, kDinoController, library.material()});
 
+    const float height = model.bounds.size().y;
+    const float scale = height > 0 ? std::max(1.0f, kMapFigureMinHeight / height) : 1.0f;
+    figure.transform().set_local_scale(engine::Vec3(scale));
+    figure.add_component<FaceThePlayer>();
+
     SceneObject& mark = world.create_object(kRangeMarkObject, &root);
-    const engine::Vec3 centre = model.bounds.center();
+    const engine::Vec3 centre = model.bounds.center() * scale;
     mark.transform().set_local_position({centre.x, 0, centre.z});
+    mark.transform().set_local_scale(engine::Vec3(scale));
     auto& ring = mark.add_component<engine::MeshRenderer>();
     ring.mesh = library.range_mark(kind_id);
     ring.set_shared_material(library.material());
