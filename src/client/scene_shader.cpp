@@ -56,7 +56,8 @@ void main() {
 }
 )";
 
-// A mesh that clears the view opens a tube along the line of sight to the focus (the avatar):
+// A mesh that clears the view opens a tube along the line of sight to the focus (the avatar),
+// to just behind it (a wall at its side must not hide its back either):
 // fully open in its core, every other pixel in a thin rim so the cut's edge reads as glass.
 const char* kFragmentSource = R"(#version 330 core
 in vec3 v_world;
@@ -82,7 +83,7 @@ void main() {
         vec3 dir = axis / len;
         vec3 rel = v_world - u_camera;
         float t = dot(rel, dir);
-        if (t < len - 0.5 * u_focus_radius) {
+        if (t < len + 0.5 * u_focus_radius) {
             float off = length(rel - dir * t);
             float r = u_focus_radius * (1.0 + 0.4 * (1.0 - t / len));
             if (off < r) discard;
