@@ -39,13 +39,14 @@ engine::Result<engine::ScriptAction> parse_fix(
     if (!lat) return engine::make_error(lat.error());
     auto lon = args.number(1, "LON");
     if (!lon) return engine::make_error(lon.error());
+    if (!(*lat >= -90 && *lat <= 90 && *lon >= -180 && *lon <= 180))
+        return engine::make_error("LAT LON must lie on the globe (-90..90, -180..180)");
     double accuracy = platform::FakeLocationService::kDefaultAccuracy;
     if (args.size() == 3) {
         auto given = args.number(2, "ACCURACY_M");
         if (!given) return engine::make_error(given.error());
         accuracy = *given;
     }
-    // A coordinate off the globe is refused by the service when it runs, as a device would.
     return engine::ScriptAction([polled, lat = *lat, lon = *lon, accuracy](engine::ScriptContext&) {
         polled->set_fix(lat, lon, accuracy);
     });
@@ -63,7 +64,7 @@ engine::Result<engine::ScriptAction> parse_gps(
     else if (word == "failed")
         status = platform::LocationServiceStatus::Failed;
     else
-        return engine::make_error("gps wants off, initializing or failed, got '" + word + "'");
+        return engine::make_error("wants off, initializing or failed, got '" + word + "'");
     return engine::ScriptAction(
         [polled, status](engine::ScriptContext&) { polled->set_status(status); });
 }
@@ -105,7 +106,7 @@ int install_location_devices(engine::World& world,
         if (!loaded) {
             engine::Log::error("The track " + track->string() +
                                " can't be used: " + loaded.error());
-            return game::kExitUsage;
+            return game::kExitFailure;
         }
         engine::Log::info("Replaying the track " + track->string() + " as the device's fixes");
         devices.native = std::make_shared<platform::TrackReplay>(

@@ -7,6 +7,7 @@
 #include "command_line.h"
 #include "demo_script.h"
 #include "engine/log.h"
+#include "engine/text_file.h"
 #include "game/shell/app.h"
 #include "game/shell/settings.h"
 #include "location_wiring.h"
@@ -22,6 +23,12 @@ namespace {
 int usage_error(const std::string& message) {
     std::fprintf(stderr, "dinoroam: %s\nTry 'dinoroam --help' for the options.\n", message.c_str());
     return game::kExitUsage;
+}
+
+// A file the player named that cannot be read failed as a file, not as an option.
+int file_error(const std::string& message) {
+    std::fprintf(stderr, "dinoroam: %s\n", message.c_str());
+    return game::kExitFailure;
 }
 
 // Keeps the lines logged before the run can open its events file, to hand them to it.
@@ -65,6 +72,12 @@ int main(int argc, char** argv) {
                 : "This build has no window: running headless");
     }
 
+    if (cl.settings) {
+        if (auto readable = engine::read_text_file(*cl.settings, game::kMaxSettingsFileBytes);
+            !readable)
+            return file_error("the settings file " + cl.settings->string() + " " +
+                              readable.error());
+    }
     game::SettingsSources sources;
     sources.settings_file = cl.settings;
     if (cl.tiles) sources.flags.emplace_back("tile_source", *cl.tiles);

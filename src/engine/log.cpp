@@ -46,13 +46,31 @@ void Log::error(std::string_view message) {
     write(LogLevel::Error, message);
 }
 
+// A NUL would end the terminal's line early and an escape sequence from a file or a peer would
+// steer the terminal; the message itself is kept as it came for the listeners and events.
+std::string console_text(std::string_view message) {
+    std::string shown;
+    shown.reserve(message.size());
+    for (const char c : message) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f) {
+            shown += c;
+            continue;
+        }
+        char escaped[5];
+        std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+        shown += escaped;
+    }
+    return shown;
+}
+
 void Log::write(LogLevel level, std::string_view message) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
     LogLine line{level, std::string(message)};
     if (s.to_stderr) {
-        std::fprintf(stderr, "[%s] %s\n", std::string(to_string(level)).c_str(),
-                     line.message.c_str());
+        const std::string shown = console_text(line.message);
+        std::fprintf(stderr, "[%s] %s\n", std::string(to_string(level)).c_str(), shown.c_str());
     }
     for (auto& [id, listener] : s.listeners) listener(line);
     s.lines.push_back(std::move(line));

@@ -42,4 +42,7 @@ class Log {
     static void remove_listener(int id);
 };
 
+// A message as the console shows it: control bytes (NUL, escape sequences) written as \xNN.
+std::string console_text(std::string_view message);
+
 }  // namespace engine

@@ -87,6 +87,23 @@ engine::Result<TileSourcePtr> open_tile_source(const TileSourceChoice& choice,
     return engine::make_error("unknown tile source kind");
 }
 
+namespace {
+
+// A folder template whose fixed folder is not there would silently show generated tiles
+// everywhere; the game still plays on them, but says so once at start.
+void warn_when_folder_missing(const std::string& path_template) {
+    const std::string fixed = path_template.substr(0, path_template.find('{'));
+    // "/maps/{z}/…" and "/maps/tile-{z}…" both name the folder /maps.
+    std::filesystem::path folder = std::filesystem::path(fixed).parent_path();
+    if (folder.empty()) folder = ".";
+    std::error_code ec;
+    if (std::filesystem::is_directory(folder, ec)) return;
+    engine::Log::warning("[Map] the tile folder " + folder.string() +
+                         " does not exist; every tile will be generated");
+}
+
+}  // namespace
+
 engine::Result<TileSourcePtr> open_map_tile_source(const TileSourceChoice& choice,
                                                    const TileSourceContext& context) {
     auto fallback = std::make_shared<ProceduralTileSource>();
@@ -98,6 +115,7 @@ engine::Result<TileSourcePtr> open_map_tile_source(const TileSourceChoice& choic
         return TileSourcePtr(fallback);
     }
     engine::Log::info("[Map] tiles from " + primary.value()->describe());
+    if (choice.kind == TileSourceKind::Directory) warn_when_folder_missing(choice.location);
     auto overzoomed = std::make_shared<OverzoomTileSource>(std::move(primary).value());
     return TileSourcePtr(
         std::make_shared<ChainTileSource>(std::vector<TileSourcePtr>{overzoomed, fallback}));

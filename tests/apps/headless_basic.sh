@@ -87,8 +87,14 @@ run --headless --script "$work/bad.txt" --events "$work/bad-events.jsonl"
 grep -qF "line 3: tap Y must be a number, got 'ten'" <<<"$out" || fail "the bad line was not named: $out"
 [[ ! -e "$work/bad-events.jsonl" ]] || fail "a bad script still started the run"
 
-run --headless --script "$work/missing.txt"
-[[ $rc == 2 ]] || fail "a missing script exited with $rc, not 2"
+# A file the player names that cannot be read failed as a file: exit 1, one line naming it.
+for args in "--script $work/missing.txt" "--script $work" "--script /dev/zero" \
+    "--settings $work/missing.json" "--track $work/missing.gpx"; do
+    # shellcheck disable=SC2086  # the arguments are meant to split
+    run --headless $args
+    [[ $rc == 1 ]] || fail "'$args' exited with $rc, not 1: $out"
+    if grep -qF "Try 'dinoroam --help'" <<<"$out"; then fail "'$args' was treated as a bad option: $out"; fi
+done
 
 run --headless --events "$work/no-folder/events.jsonl"
 [[ $rc == 1 ]] || fail "an events file that can't be written exited with $rc, not 1"

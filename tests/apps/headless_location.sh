@@ -17,7 +17,6 @@ scene MapScene
 wait 40
 fix 37.7745 -122.4300 70
 wait 40
-fix 95 0
 fix 37.9600 -122.4300 5
 wait 3
 quit
@@ -81,8 +80,6 @@ for name in kept:
 logs = [e["msg"] for e in events if e["kind"] == "log"]
 assert "[LocationManager] too far from origin, reset." in logs
 assert any(m.startswith("Distance from origin: ") and float(m.split(": ")[1]) > 20000 for m in logs)
-assert any("95" in m and e_level == "warning" for m, e_level in
-           [(e["msg"], e["level"]) for e in events if e["kind"] == "log"]), "the fix off the globe was not refused"
 locations = [e for e in events if e["kind"] == "location"]
 assert locations and near(locations[-1]["lat"], 37.96), locations[-1]
 PY
@@ -99,13 +96,16 @@ done <<'CASES'
 fix 37.7|fix LAT LON [ACCURACY_M]
 fix north 3|LAT must be a number, got 'north'
 gps sideways|gps wants off, initializing or failed, got 'sideways'
+fix 95 0|fix LAT LON must lie on the globe
+fix 10 180.5|fix LAT LON must lie on the globe
+key zz 1|KEY must be a key name
 CASES
 
 set +e
 out=$("$bin" --headless --data-dir "$work/data" --track "$work/none.gpx" 2>&1)
 rc=$?
 set -e
-[[ $rc == 2 ]] || fail "a missing track exited with $rc, not 2: $out"
+[[ $rc == 1 ]] || fail "a missing track exited with $rc, not 1: $out"
 grep -qF "none.gpx can't be used" <<<"$out" || fail "the missing track was not named: $out"
 
 echo "headless_location: all checks passed"

@@ -188,6 +188,21 @@ TEST_F(TileSources, TheGameSourceFallsBackToGeneratedTiles) {
     EXPECT_FALSE(
         open_map_tile_source({TileSourceKind::MBTiles, "/nonexistent.mbtiles"}, context).ok());
 
+    // A folder template naming no folder still plays on generated tiles, and says so.
+    engine::Log::clear_recent();
+    auto missing =
+        open_map_tile_source({TileSourceKind::Directory, "/no/such/{z}-{x}-{y}.mvt"}, context);
+    ASSERT_TRUE(missing.ok());
+    EXPECT_TRUE(engine::Log::contains(
+        "[Map] the tile folder /no/such does not exist; every tile will be generated"));
+    EXPECT_EQ(fetch_now(**missing, far).bytes, encode_tile(make_procedural_tile(far)));
+    engine::Log::clear_recent();
+    ASSERT_TRUE(open_map_tile_source({TileSourceKind::Directory,
+                                      (map_test::sf_folder() / "{z}-{x}-{y}.mvt").string()},
+                                     context)
+                    .ok());
+    EXPECT_FALSE(engine::Log::contains("does not exist"));
+
     EXPECT_EQ(locate_default_tiles(map_test::sf_folder() / "deeper"), map_test::sf_folder());
 }
 

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/event_log.h"
+#include "engine/key_names.h"
 #include "engine/log.h"
 #include "engine/script/script_commands.h"
 #include "engine/script/script_context.h"
@@ -73,6 +74,11 @@ Result<ScriptAction> parse_key(const ScriptArgs& args) {
     std::string key = args.text(0);
     std::transform(key.begin(), key.end(), key.begin(),
                    [](unsigned char c) { return std::tolower(c); });
+    if (!is_key_name(key))
+        return make_error(
+            "KEY must be a key name (a-z, 0-9, space, left, right, up, down, "
+            "f1-f12, escape, return, tab, backspace, shift, ctrl, alt), got '" +
+            args.text(0) + "'");
     auto seconds = args.seconds(1);
     if (!seconds) return make_error(seconds.error());
     return ScriptAction([key, s = *seconds](ScriptContext& ctx) {

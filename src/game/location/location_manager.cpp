@@ -172,7 +172,9 @@ void LocationManager::PolledCheck() {
             break;
     }
     const platform::LocationFix fix = d.polled->last_fix();
-    if (fix.horizontal_accuracy > desiredAccuracy) {
+    // NaN, infinite or negative accuracy says nothing about the fix: weak, never good.
+    const double accuracy = fix.horizontal_accuracy;
+    if (!(std::isfinite(accuracy) && accuracy >= 0 && accuracy <= desiredAccuracy)) {
         showBannerWithText(true, kWeakText);
         return;
     }

@@ -1,13 +1,11 @@
 #include "game/shell/app.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/event_log.h"
 #include "engine/log.h"
 #include "engine/preferences.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/script/script_runner.h"
+#include "engine/text_file.h"
 #include "engine/world.h"
 #include "game/ads/ads_setup.h"
 #include "game/content/map_scene.h"
@@ -19,14 +17,7 @@ namespace game {
 
 namespace {
 
-engine::Result<std::string> read_text_file(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return engine::make_error("couldn't be opened");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return engine::make_error("couldn't be read");
-    return text.str();
-}
+constexpr std::uintmax_t kMaxScriptBytes = 1u << 20;
 
 const char* end_words(engine::ScriptEnd end) {
     switch (end) {
@@ -109,10 +100,10 @@ int App::read_script() {
     std::string origin = "built-in demo script";
     if (config_.script) {
         origin = "script " + config_.script->string();
-        auto read = read_text_file(*config_.script);
+        auto read = engine::read_text_file(*config_.script, kMaxScriptBytes);
         if (!read) {
             engine::Log::error("The " + origin + " " + read.error());
-            return kExitUsage;
+            return kExitFailure;
         }
         text = std::move(read.value());
     } else if (config_.headless && !config_.demo_script.empty()) {

@@ -1,12 +1,11 @@
 #include "game/shell/settings.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "engine/log.h"
+#include "engine/text_file.h"
 
 namespace game {
 namespace {
@@ -14,7 +13,6 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
 constexpr std::string_view kStorePrefix = "market://details?id=";
 
 using Problem = std::optional<std::string>;  // what is wrong with a value, never the value
@@ -236,13 +234,8 @@ std::string position_of(std::string_view text, std::size_t byte) {
 }
 
 engine::Result<std::string> read_file(const fs::path& file) {
-    std::error_code ec;
-    auto size = fs::file_size(file, ec);
-    if (ec) return engine::make_error("cannot read " + file.string() + ": " + ec.message());
-    if (size > kMaxFileBytes) return engine::make_error(file.string() + " is larger than 1 MiB");
-    std::ifstream in(file, std::ios::binary);
-    std::string text{std::istreambuf_iterator<char>(in), {}};
-    if (!in && !in.eof()) return engine::make_error("cannot read " + file.string());
+    auto text = engine::read_text_file(file, kMaxSettingsFileBytes);
+    if (!text) return engine::make_error("cannot read " + file.string() + ": " + text.error());
     return text;
 }
 

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -22,6 +23,7 @@
 
 namespace game {
 
+inline constexpr std::uintmax_t kMaxSettingsFileBytes = 1u << 20;  // a settings file is small
 inline constexpr std::size_t kStoreLinkCount = 28;  // one other-app page per dinosaur kind
 
 // Failures the local test ad network can be told to force, one per failure branch.

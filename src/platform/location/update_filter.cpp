@@ -1,9 +1,13 @@
 #include "platform/location/update_filter.h"
 
+#include <cmath>
+
 namespace platform {
 
 bool UpdateFilter::within_accuracy(const LocationFix& fix) const {
-    return fix.horizontal_accuracy <= *limits_.accuracy_limit_m;
+    // An accuracy that is not a finite, non-negative radius is unknown, never good enough.
+    const double accuracy = fix.horizontal_accuracy;
+    return std::isfinite(accuracy) && accuracy >= 0 && accuracy <= *limits_.accuracy_limit_m;
 }
 
 bool UpdateFilter::accept(const LocationFix& fix, double time_s) {

@@ -91,22 +91,30 @@ TEST(App, TheMapSceneStartsItsMusic) {
 }
 
 TEST(App, ScriptsComeFromFilesAndABadOneStopsTheStartBeforeAnythingIsWritten) {
+    // A script file that cannot be read failed as a file (1); a bad line is a usage error (2).
     struct Case {
-        const char* script;  // nullptr: the file is missing
+        const char* script;  // nullptr: the path below
+        const char* path;
         const char* message;
+        int code;
     };
     const Case cases[] = {
-        {nullptr, "couldn't be opened"},
-        {"wait 1\njump\n", "stops at line 2: unknown command 'jump'"},
-        {"# fine\nwait soon\n", "stops at line 2: wait SECONDS must be a number"},
+        {nullptr, "missing.txt", "does not exist", game::kExitFailure},
+        {nullptr, ".", "is not a regular file", game::kExitFailure},
+        {nullptr, "/dev/zero", "is not a regular file", game::kExitFailure},
+        {"wait 1\njump\n", "", "stops at line 2: unknown command 'jump'", game::kExitUsage},
+        {"# fine\nwait soon\n", "", "stops at line 2: wait SECONDS must be a number",
+         game::kExitUsage},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
         AppRun run;
         engine::Log::clear_recent();
         auto config = run.config();
-        config.script = c.script ? run.write_script(c.script) : run.folder / "missing.txt";
+        config.script = c.script ? run.write_script(c.script) : run.folder / c.path;
+        if (std::string(c.path) == "/dev/zero") config.script = c.path;
         game::App app(std::move(config));
-        EXPECT_EQ(app.start(), game::kExitUsage);
+        EXPECT_EQ(app.start(), c.code);
         EXPECT_TRUE(engine::Log::contains(c.message)) << c.message;
         EXPECT_FALSE(std::filesystem::exists(run.events));
         EXPECT_FALSE(std::filesystem::exists(run.folder / engine::Preferences::kFileName));

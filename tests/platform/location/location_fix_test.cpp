@@ -53,6 +53,12 @@ TEST(UpdateFilterTest, AFixCrossingTheAccuracyLimitPassesWithoutMoving) {
         {71.0, true},   // became weak
         {90.0, false},  // still weak
         {70.0, true},   // good again: the limit itself counts as good
+        // An accuracy that is no radius is unknown, so weak: NaN compares false with the
+        // limit and must not count as good.
+        {std::nan(""), true},
+        {10.0, true},
+        {-5.0, true},
+        {std::numeric_limits<double>::infinity(), false},
     };
     for (const Step& s : steps) {
         EXPECT_EQ(filter.accept(at(s.accuracy), 0.0), s.passes) << s.accuracy;

@@ -1,12 +1,9 @@
 #include "platform/location/track/track_file.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "engine/log.h"
+#include "engine/text_file.h"
 #include "platform/location/track/gpx_parser.h"
 #include "platform/location/track/nmea_parser.h"
 #include "platform/location/track/text_fields.h"
@@ -17,22 +14,10 @@ namespace {
 constexpr std::uintmax_t kMaxTrackBytes = 64u << 20;
 
 engine::Result<std::string> read_text(const std::filesystem::path& path) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec)
-        return engine::make_error("cannot read track file " + path.string() + ": " + ec.message());
-    if (size > kMaxTrackBytes) {
-        return engine::make_error("track file " + path.string() + " is larger than 64 MiB");
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return engine::make_error("cannot read track file " + path.string() + ": " +
-                                  std::strerror(errno));
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return engine::make_error("cannot read track file " + path.string());
-    return text.str();
+    auto text = engine::read_text_file(path, kMaxTrackBytes);
+    if (!text)
+        return engine::make_error("cannot read track file " + path.string() + ": " + text.error());
+    return text;
 }
 
 }  // namespace
