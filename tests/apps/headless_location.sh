@@ -44,8 +44,8 @@ def near(a, b):
     return abs(a - b) < 1e-6
 
 fix_times = [e["t"] for e in events if e["kind"] == "script" and e["command"] == "fix"]
-assert len(fix_times) == 3, fix_times
-first_fix, far_fix = fix_times[0], fix_times[2]
+assert len(fix_times) == 2, fix_times
+first_fix, far_fix = fix_times[0], fix_times[1]
 
 panel = [(e["t"], e["active"]) for e in events if e["kind"] == "panel" and e["name"] == "Panel_NoGps"]
 assert [a for _, a in panel] == [True, False], panel
