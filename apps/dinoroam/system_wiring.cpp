@@ -1,5 +1,6 @@
 #include "system_wiring.h"
 
+#include <chrono>
 #include <memory>
 
 #include "engine/log.h"
@@ -41,6 +42,26 @@ engine::Result<engine::ScriptAction> parse_wait_scene(const engine::ScriptArgs& 
     });
 }
 
+// "wait-downloads": runs frames until no web request is under way for a few frames (the
+// promotion pages download one file after another), blocking on the network while one is out
+// rather than running frames blindly; at most a minute of waiting for any one answer.
+engine::Result<engine::ScriptAction> parse_wait_downloads(
+    const engine::ScriptArgs& args, std::shared_ptr<platform::CurlWebRequests> web) {
+    if (auto count = args.expect_count(0, 0); !count) return engine::make_error(count.error());
+    return engine::ScriptAction([web](engine::ScriptContext& ctx) {
+        constexpr int kQuietFrames = 10;
+        for (int quiet = 0; quiet < kQuietFrames;) {
+            if (web->in_flight() > 0) {
+                quiet = 0;
+                web->wait_for_answer(std::chrono::minutes(1));
+            } else {
+                ++quiet;
+            }
+            if (!ctx.run_frames(1)) return;
+        }
+    });
+}
+
 }  // namespace
 
 void install_system_devices(engine::World& world, const game::Settings& settings, bool window) {
@@ -49,11 +70,15 @@ void install_system_devices(engine::World& world, const game::Settings& settings
     auto denied = platform::parse_denied_permissions(settings.denied_permissions);
     devices.permissions =
         std::make_shared<platform::SettingsPermissionService>(world, std::move(denied.names));
-    devices.web = std::make_shared<platform::CurlWebRequests>(world);
+    auto web = std::make_shared<platform::CurlWebRequests>(world);
+    devices.web = web;
     if (window)
         devices.opener = std::make_shared<platform::XdgOpener>();
     else
         devices.opener = std::make_shared<platform::RecordingOpener>();
     world.service<engine::ScriptCommands>().add("wait-scene", "wait-scene NAME [SECONDS]",
                                                 parse_wait_scene);
+    world.service<engine::ScriptCommands>().add(
+        "wait-downloads", "wait-downloads",
+        [web](const engine::ScriptArgs& args) { return parse_wait_downloads(args, web); });
 }

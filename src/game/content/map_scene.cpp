@@ -18,6 +18,7 @@
 #include "game/location/location_manager.h"
 #include "game/location/move_avatar_simple.h"
 #include "game/population/tile_animal_spawner.h"
+#include "game/promo/promo_ui.h"
 #include "game/state/dino_data.h"
 #include "game/state/game_data_manager.h"
 #include "map/tile_map.h"
@@ -69,6 +70,7 @@ void build_map_scene(engine::World& world, const MapSceneConfig& config) {
 
     build_map_scene_sound(world);
     const MapSceneUi ui = build_map_scene_ui(world);
+    build_promo_ui(world);
     auto& feed = world.create_object("LocationManager").add_component<LocationManager>();
     if (!config.demo_place.empty()) feed.demoLocation = config.demo_place;
     feed.banner = ui.banner;
