@@ -26,7 +26,7 @@ echo "Playing the demo in $demo (its store, events and log dinoroam.log are kept
 "$bin" --headless --events "$events" "${folder[@]}" "$@" 2>"$log" || status=$?
 
 python3 - "$events" "$status" <<'PY'
-import json, sys
+import json, re, sys
 events = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8")]
 def of(kind):
     return [e for e in events if e["kind"] == kind]
@@ -38,12 +38,14 @@ for e in of("panel"):
     if e["name"] == "Panel_NoGps" and e["active"]:
         print(f"  {at(e)}  no GPS fix yet: the game shows its no-location panel")
 origins = of("origin")
-locations = of("location")
+# The point an origin was set from, as the log names it ("set origin LAT/LON").
+points = [(e["t"], m.groups()) for e in of("log")
+          if (m := re.search(r"set origin (-?[0-9.]+)/(-?[0-9.]+)", e["msg"]))]
 for i, e in enumerate(origins):
     where = "the demo place (no fix arrived)" if i == 0 else "the new fix"
-    fix = next((l for l in locations if l["t"] >= e["t"]), None)
-    if fix:
-        print(f'  {at(e)}  the player stands at {where}: {fix["lat"]:.5f}, {fix["lon"]:.5f}')
+    point = next((p for t, p in points if abs(t - e["t"]) < 1e-3), None)
+    if point:
+        print(f'  {at(e)}  the player stands at {where}: {float(point[0]):.5f}, {float(point[1]):.5f}')
     print(f'  {at(e)}  the world is centred on the middle of its map tile: '
           f'{e["lat"]:.5f}, {e["lon"]:.5f}')
     end = origins[i + 1]["t"] if i + 1 < len(origins) else float("inf")
