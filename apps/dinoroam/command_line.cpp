@@ -133,6 +133,14 @@ std::string help_text(bool window_mode) {
     text +=
         window_mode ? "\nThis build has a window mode.\n" : "\nThis build runs headless only.\n";
     text +=
-        "Exit codes: 0 done, 1 a file or folder failed, 2 a bad option, setting or script line.\n";
+        "\nScript commands, one a line: wait SECONDS, fix LAT LON [ACCURACY_M],\n"
+        "gps off|initializing|failed, tap X Y, drag X0 Y0 X1 Y1 SECONDS, press OPERATION,\n"
+        "tap-object WHAT (the nearest object on screen whose tag or name is WHAT, e.g. Dino,\n"
+        "Markers1, Player; none on screen fails the run), key KEY SECONDS, scene NAME,\n"
+        "screenshot FILE, quit. Points are pixels of a 1080 x 1920 screen, origin bottom left,\n"
+        "in a window too.\n";
+    text +=
+        "Exit codes: 0 done, 1 a file or folder failed or a script step failed, 2 a bad option,\n"
+        "setting or script line.\n";
     return text;
 }

@@ -28,7 +28,8 @@ struct PoiEntry {
     std::string tag;                // given to the created marker; empty leaves it untagged
     int layer = 0;                  // the created marker's layer
     // Raised by the creation step with the feature and the marker it made.
-    engine::Event<const PoiFeature&, engine::SceneObject&> loadEvent;
+    // Raising it leaves the entry as it is, so the hook raises it through a const entry.
+    mutable engine::Event<const PoiFeature&, engine::SceneObject&> loadEvent;
 };
 
 struct PoiFeature {

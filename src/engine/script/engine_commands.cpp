@@ -6,6 +6,7 @@
 #include "engine/event_log.h"
 #include "engine/key_names.h"
 #include "engine/log.h"
+#include "engine/script/screen_target.h"
 #include "engine/script/script_commands.h"
 #include "engine/script/script_context.h"
 #include "engine/ui/ui_service.h"
@@ -34,15 +35,35 @@ Result<ScriptAction> parse_wait(const ScriptArgs& args) {
     return ScriptAction([s = *seconds](ScriptContext& ctx) { ctx.run_seconds(s); });
 }
 
+// Touch 0 down at a screen pixel for a frame, then up for a frame.
+void tap_pixel(ScriptContext& ctx, Vec2 pixel) {
+    ctx.world().input().touch_down(kFinger, pixel);
+    if (!ctx.run_frames(1)) return;
+    ctx.world().input().touch_up(kFinger, pixel);
+    ctx.run_frames(1);
+}
+
 Result<ScriptAction> parse_tap(const ScriptArgs& args) {
     if (auto count = args.expect_count(2, 2); !count) return make_error(count.error());
     auto point = point_at(args, 0, "X", "Y");
     if (!point) return make_error(point.error());
-    return ScriptAction([p = *point](ScriptContext& ctx) {
-        ctx.world().input().touch_down(kFinger, p);
-        if (!ctx.run_frames(1)) return;
-        ctx.world().input().touch_up(kFinger, p);
-        ctx.run_frames(1);
+    return ScriptAction([p = *point](ScriptContext& ctx) { tap_pixel(ctx, ctx.screen_point(p)); });
+}
+
+Result<ScriptAction> parse_tap_object(const ScriptArgs& args) {
+    if (auto count = args.expect_count(1, 1); !count) return make_error(count.error());
+    return ScriptAction([what = args.text(0)](ScriptContext& ctx) {
+        auto target = find_screen_target(ctx.world(), what);
+        if (!target) {
+            ctx.fail("tap-object " + what + ": no object tagged or named '" + what +
+                     "' is on screen");
+            return;
+        }
+        Log::info("Script line " + std::to_string(ctx.line()) + ": tap-object " + what +
+                  " taps \"" + target->object->name + "\" at pixel (" +
+                  std::to_string(int(target->pixel.x)) + ", " +
+                  std::to_string(int(target->pixel.y)) + ")");
+        tap_pixel(ctx, target->pixel);
     });
 }
 
@@ -54,7 +75,8 @@ Result<ScriptAction> parse_drag(const ScriptArgs& args) {
     if (!to) return make_error(to.error());
     auto seconds = args.seconds(4);
     if (!seconds) return make_error(seconds.error());
-    return ScriptAction([a = *from, b = *to, s = *seconds](ScriptContext& ctx) {
+    return ScriptAction([from = *from, to = *to, s = *seconds](ScriptContext& ctx) {
+        const Vec2 a = ctx.screen_point(from), b = ctx.screen_point(to);
         Input& input = ctx.world().input();
         input.touch_down(kFinger, a);
         if (!ctx.run_frames(1)) return;
@@ -137,6 +159,7 @@ Result<ScriptAction> parse_quit(const ScriptArgs& args) {
 void add_engine_commands(ScriptCommands& commands) {
     commands.add("wait", "wait SECONDS", parse_wait);
     commands.add("tap", "tap X Y", parse_tap);
+    commands.add("tap-object", "tap-object WHAT", parse_tap_object);
     commands.add("drag", "drag X0 Y0 X1 Y1 SECONDS", parse_drag);
     commands.add("key", "key KEY SECONDS", parse_key);
     commands.add("scroll", "scroll NOTCHES", parse_scroll);

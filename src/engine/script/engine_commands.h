@@ -1,6 +1,9 @@
 // The engine's own script commands, registered in every World's command table:
 //   wait SECONDS               runs that much game time
-//   tap X Y                    touch 0 down, a frame, up, a frame (pixels, origin bottom left)
+//   tap X Y                    touch 0 down, a frame, up, a frame (points of the script's
+//                              1080 x 1920 screen, origin bottom left; see ScriptContext)
+//   tap-object WHAT            taps the nearest object on screen tagged or named WHAT
+//                              (screen_target.h); with none the run fails
 //   drag X0 Y0 X1 Y1 SECONDS   touch 0 down at the start, moved evenly over SECONDS, then up
 //   key KEY SECONDS            holds a key for that long (at least one frame), then lets go
 //   press OPERATION            clicks the on-screen button bound to "Type.Op", else calls the

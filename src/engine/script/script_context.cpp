@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/log.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -33,6 +34,21 @@ bool ScriptContext::run_frames(std::int64_t count) {
 
 bool ScriptContext::run_seconds(double seconds) {
     return run_frames(frames_for(seconds));
+}
+
+}  // namespace engine
+
+namespace engine {
+
+Vec2 ScriptContext::screen_point(Vec2 script_point) const {
+    const Screen& screen = world_.screen();
+    return script_point *
+           Vec2(float(screen.width) / kScriptWidth, float(screen.height) / kScriptHeight);
+}
+
+void ScriptContext::fail(const std::string& reason) {
+    Log::error("Script line " + std::to_string(line_) + ": " + reason);
+    failed_ = true;
 }
 
 }  // namespace engine

@@ -13,6 +13,8 @@ const char* end_name(ScriptEnd end) {
             return "quit";
         case ScriptEnd::HostClosed:
             return "closed";
+        case ScriptEnd::Failed:
+            return "failed";
     }
     return "ended";
 }
@@ -26,9 +28,10 @@ ScriptEnd ScriptRunner::run(const Script& script) {
         EventLog::emit_to(world, "script", {{"line", step.line}, {"command", step.command}});
         step.action(context_);
     }
-    ScriptEnd end = context_.quit_requested() ? ScriptEnd::Quit
-                    : context_.host_closed()  ? ScriptEnd::HostClosed
-                                              : ScriptEnd::Ended;
+    ScriptEnd end = context_.failed()           ? ScriptEnd::Failed
+                    : context_.quit_requested() ? ScriptEnd::Quit
+                    : context_.host_closed()    ? ScriptEnd::HostClosed
+                                                : ScriptEnd::Ended;
     EventLog::emit_to(world, "run", {{"result", end_name(end)}, {"frames", context_.frames_run()}});
     return end;
 }

@@ -1,7 +1,7 @@
 // ScriptRunner: plays a read script against a World at the fixed 60 Hz step, one command after
 // another, through the host's frame function (the headless loop by default). Each command is
 // announced as a "script" event (line, command) and the run's end as a "run" event (result:
-// ended, quit or closed; frames). Main thread only.
+// ended, quit, closed or failed; frames). Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,7 @@
 
 namespace engine {
 
-enum class ScriptEnd { Ended, Quit, HostClosed };
+enum class ScriptEnd { Ended, Quit, HostClosed, Failed };
 
 class ScriptRunner {
   public:

@@ -10,6 +10,7 @@
 #include "game/content/dino_kinds.h"
 #include "game/content/map_scene_camera.h"
 #include "game/content/map_scene_character.h"
+#include "game/content/map_scene_reach.h"
 #include "game/content/map_scene_sound.h"
 #include "game/content/map_scene_tiles.h"
 #include "game/content/map_scene_ui.h"
@@ -100,6 +101,7 @@ void build_map_scene(engine::World& world, const MapSceneConfig& config) {
         spawner.Spawn(tile, Animals);
     };
     add_searching_ground(world, avatar, tile_map);
+    build_map_scene_reach(world, avatar, tile_map);
 
     CameraOrbit& orbit = build_map_scene_camera(world, avatar);
     add_map_scene_character(figure, orbit);

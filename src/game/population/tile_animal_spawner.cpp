@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "engine/scene/resources.h"
 #include "engine/world.h"
+#include "game/mapscreen/touch_range.h"
 #include "game/state/game_data_manager.h"
 #include "game/state/simple_animal.h"
 #include "map/map_tile.h"
@@ -120,6 +121,7 @@ engine::SceneObject* TileAnimalSpawner::make_animal(map::MapTile& tile,
     description.dinoInfo = record.dinoInfo;
     description.position = record.position;
     description.dino_id = record.dino_id;
+    if (auto* range = animal->get_component<TouchRange>()) range->dinoInfo = record.dinoInfo;
 
     engine::EventLog::emit_to(world_, "spawn",
                               {{"tile", record.nameSet},

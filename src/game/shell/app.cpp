@@ -27,6 +27,8 @@ const char* end_words(engine::ScriptEnd end) {
             return "on quit";
         case engine::ScriptEnd::HostClosed:
             return "when the window closed";
+        case engine::ScriptEnd::Failed:
+            return "at a failed script line";
     }
     return "";
 }
@@ -146,7 +148,7 @@ int App::run(const engine::FrameStep& frame) {
     engine::ScriptEnd end = runner.run(*script_);
     engine::Log::info("Run finished " + std::string(end_words(end)) + " after " +
                       std::to_string(runner.frames_run()) + " frames");
-    return kExitOk;
+    return end == engine::ScriptEnd::Failed ? kExitFailure : kExitOk;
 }
 
 }  // namespace game

@@ -26,7 +26,7 @@ namespace game {
 
 // Process exit codes of a run.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailure = 1;  // the data folder, the store or the events file failed
+inline constexpr int kExitFailure = 1;  // a folder, file or the store failed, or a script step did
 inline constexpr int kExitUsage = 2;    // a bad option, setting or script line
 
 struct AppConfig {

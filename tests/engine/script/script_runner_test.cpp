@@ -9,6 +9,7 @@
 
 #include "engine/event_log.h"
 #include "engine/log.h"
+#include "engine/render/camera.h"
 #include "engine/script/script_commands.h"
 #include "engine/script/script_runner.h"
 #include "engine/ui/button.h"
@@ -105,6 +106,45 @@ TEST(ScriptRunner, TapPressesAndReleasesTouchZeroOverTwoFramesAndClicksTheButton
     EXPECT_EQ(w.recorder.touch0[1]->phase, engine::TouchPhase::Ended);
     EXPECT_EQ(w.recorder.touch0[1]->position, Vec2(540, 960));
     EXPECT_EQ(w.recorder.touch0[3]->position, Vec2(100, 100));
+}
+
+TEST(ScriptRunner, TapAndDragPointsAreThoseOfThePortraitScreenWhateverTheWindowSize) {
+    ScriptWorld w;
+    w.world.screen().resize(480, 800);  // the desktop window
+    w.run("tap 540 960\ndrag 0 0 1080 1920 0.05");
+
+    const auto& t = w.recorder.touch0;
+    ASSERT_EQ(t.size(), 7u);
+    EXPECT_EQ(t[0]->position, Vec2(240, 400));  // the middle of the window
+    EXPECT_EQ(t[2]->position, Vec2(0, 0));
+    EXPECT_EQ(t.back()->position, Vec2(480, 800));
+}
+
+TEST(ScriptRunner, TapObjectTapsTheNearestMatchOnScreenAndFailsTheRunWithoutOne) {
+    ScriptWorld w;
+    auto& eye = w.world.create_object("Eye");
+    eye.add_component<engine::Camera>();  // at the origin, looking along +z
+    auto place = [&](const char* name, const char* tag, engine::Vec3 at) {
+        auto& o = w.world.create_object(name);
+        o.tag = tag;
+        o.transform().set_position(at);
+    };
+    place("far", "Dino", {0, 0, 40});
+    place("near", "Dino", {0, 0, 10});
+    place("behind", "Dino", {0, 0, -5});
+    place("aside", "Dino", {100, 0, 5});  // outside the picture
+    place("Player", "Untagged", {0, 0, 20});
+
+    EXPECT_EQ(w.run("tap-object Dino\ntap-object Player"), engine::ScriptEnd::Ended);
+    ASSERT_EQ(w.recorder.touch0.size(), 4u);
+    EXPECT_NEAR(w.recorder.touch0[0]->position.x, 540, 0.5);  // "near", at the centre
+    EXPECT_NEAR(w.recorder.touch0[0]->position.y, 960, 0.5);
+    EXPECT_TRUE(engine::Log::contains("taps \"near\""));
+    EXPECT_TRUE(engine::Log::contains("taps \"Player\""));
+
+    EXPECT_EQ(w.run("tap-object Markers1\nwait 1"), engine::ScriptEnd::Failed);
+    EXPECT_TRUE(engine::Log::contains("no object tagged or named 'Markers1' is on screen"));
+    EXPECT_EQ(w.recorder.touch0.size(), 4u);  // no tap and no more frames after the failure
 }
 
 TEST(ScriptRunner, PressClicksTheBoundButtonElseCallsTheOperationElseWarns) {

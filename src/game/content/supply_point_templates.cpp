@@ -1,0 +1,180 @@
+#include "game/content/supply_point_templates.h"
+
+#include <array>
+#include <memory>
+
+#include "engine/audio/audio_clips.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/layers.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/render/mesh_primitives.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene/resources.h"
+#include "engine/world.h"
+#include "game/content/models/paint.h"
+#include "game/content/models/parts.h"
+#include "game/mapscreen/touch_range.h"
+#include "game/population/animate_marker.h"
+#include "game/population/marker_timer.h"
+
+namespace game {
+
+namespace {
+
+using engine::Color;
+using engine::Rgba8;
+using engine::SceneObject;
+using engine::Vec3;
+
+constexpr float kPoleHeight = 5;
+constexpr float kTokenHeight = 6.3f;
+constexpr float kTokenRadius = 1.4f;
+
+struct Look {
+    const char* name;
+    Rgba8 base;  // the base and pole, by kind of place
+    std::vector<const char*> kinds;
+};
+
+// The looks by kind of place; the first has no kinds of its own and serves every other kind.
+const std::array<Look, 5>& looks() {
+    static const std::array<Look, 5> all{{
+        {"Plain", {70, 120, 200, 255}, {}},
+        {"Nature", {60, 150, 70, 255}, {"park", "garden", "playground", "zoo", "pitch", "golf"}},
+        {"Culture",
+         {150, 90, 170, 255},
+         {"museum", "library", "theatre", "monument", "art-gallery", "arts_centre", "cinema",
+          "attraction", "school", "college", "stadium", "town-hall", "religious-christian"}},
+        {"Food",
+         {220, 130, 50, 255},
+         {"restaurant", "cafe", "bar", "fast-food", "bakery", "beer", "ice-cream"}},
+        {"Shop",
+         {200, 70, 110, 255},
+         {"shop", "grocery", "clothing-store", "bank", "post", "pharmacy", "hospital"}},
+    }};
+    return all;
+}
+
+std::shared_ptr<engine::Material> material(const char* name, Color color) {
+    auto made = std::make_shared<engine::Material>();
+    made->name = name;
+    made->color = color;
+    return made;
+}
+
+std::shared_ptr<engine::Mesh> shared(engine::Mesh mesh) {
+    return std::make_shared<engine::Mesh>(std::move(mesh));
+}
+
+std::shared_ptr<engine::Mesh> painted(engine::Mesh mesh, Rgba8 color) {
+    models::paint(mesh, models::flat_painter(color));
+    return shared(std::move(mesh));
+}
+
+// What every supply point of one look shares: meshes and materials.
+struct Parts {
+    std::shared_ptr<engine::Mesh> base, pole, ring, token, cap;
+    std::shared_ptr<engine::Material> plain, ready, cooling;
+};
+
+Parts make_parts(const Look& look, bool christmas) {
+    Parts p;
+    const Rgba8 white{255, 255, 255, 255};
+    const Rgba8 base = christmas ? Rgba8{40, 130, 60, 255} : look.base;
+    p.base = painted(models::ground_ring(0.05f, 2.2f, 28, 0.2f), base);
+    p.pole = shared(engine::make_box({0.35f, kPoleHeight, 0.35f},
+                                     christmas ? Rgba8{235, 235, 235, 255} : look.base));
+    p.ring = painted(models::ground_ring(2.5f, 3.3f, 36, 0.08f), white);
+    p.token = shared(engine::make_sphere(kTokenRadius, 20, 10, white));
+    if (christmas) p.cap = shared(engine::make_sphere(0.55f, 12, 6, white));
+    p.plain = material("SupplyPlain", Color::white());
+    p.ready = christmas ? material("SupplyReadyChristmas", {0.95f, 0.18f, 0.16f, 1})
+                        : material("SupplyReady", {0.1f, 0.8f, 1.0f, 1});
+    p.cooling = material("SupplyCooling", {0.5f, 0.43f, 0.6f, 1});
+    return p;
+}
+
+engine::MeshRenderer& drawn(SceneObject& object, const std::shared_ptr<engine::Mesh>& mesh,
+                            const std::shared_ptr<engine::Material>& look) {
+    auto& renderer = object.add_component<engine::MeshRenderer>();
+    renderer.mesh = mesh;
+    renderer.set_shared_material(look);
+    return renderer;
+}
+
+void build_supply_point(SceneObject& root, const Parts& parts) {
+    engine::World& world = root.world();
+    auto& range = root.add_component<TouchRange>();
+    range.markerType = MarkerType::MARKER;
+    auto& reach = root.add_component<engine::SphereCollider>();
+    reach.radius = kSupplyReach;
+    reach.is_trigger = true;
+    auto& spin = root.add_component<AnimateMarker>();
+    spin.EnterClip = world.service<engine::AudioClips>().find("EnterClip");
+    range.animateMarker = &spin;
+
+    // The tappable part: its box reaches from just below the ground to above the token, so a
+    // tap on the foot of the pole hits it too.
+    SceneObject& stop = world.create_object(kSupplyStopObject, &root);
+    stop.tag = kSupplyTag;
+    auto& tap = stop.add_component<engine::BoxCollider>();
+    tap.size = {2 * kTokenRadius + 0.6f, kTokenHeight + kTokenRadius + 0.6f, 2 * kTokenRadius};
+    tap.center = {0, tap.size.y / 2 - 0.2f, 0};
+    tap.is_trigger = true;
+    // The timer hears when the point comes into view through the base drawn on its object.
+    drawn(stop, parts.base, parts.plain);
+    auto& timer = stop.add_component<MarkerTimer>();
+    timer.activeTexture = parts.ready;
+    timer.inactiveTexture = parts.cooling;
+    range.markerTimer = &timer;
+
+    auto add_part = [&](const char* name, const std::shared_ptr<engine::Mesh>& mesh, Vec3 at,
+                        const std::shared_ptr<engine::Material>& look) -> engine::MeshRenderer& {
+        SceneObject& part = world.create_object(name, &stop);
+        part.transform().set_local_position(at);
+        return drawn(part, mesh, look);
+    };
+    add_part("Pole", parts.pole, {0, kPoleHeight / 2, 0}, parts.plain);
+    timer.markerRenderer.push_back(&add_part("Ring", parts.ring, {0, 0, 0}, parts.ready));
+    auto& token = add_part("Token", parts.token, {0, kTokenHeight, 0}, parts.ready);
+    token.object().transform().set_local_scale({1, 1, 0.4f});  // a coin, turned by the spin
+    timer.markerRenderer.push_back(&token);
+    if (parts.cap) add_part("Snow", parts.cap, {0, kTokenHeight + kTokenRadius, 0}, parts.plain);
+}
+
+}  // namespace
+
+std::string supply_point_template_path(const std::string& look, bool christmas) {
+    return "Pois/Supply_" + look + (christmas ? "_Christmas" : "");
+}
+
+void register_supply_point_templates(engine::World& world) {
+    auto& resources = world.service<engine::Resources>();
+    for (const Look& look : looks()) {
+        for (bool christmas : {false, true}) {
+            auto parts = std::make_shared<Parts>(make_parts(look, christmas));
+            resources.register_template(
+                supply_point_template_path(look.name, christmas),
+                [parts](SceneObject& root) { build_supply_point(root, *parts); });
+        }
+    }
+}
+
+std::vector<map::PoiEntry> supply_point_entries() {
+    std::vector<map::PoiEntry> entries;
+    for (const Look& look : looks()) {
+        auto add = [&](std::string kind) {
+            map::PoiEntry& entry = entries.emplace_back();
+            entry.kind = std::move(kind);
+            entry.normalTemplate = supply_point_template_path(look.name, false);
+            entry.christmasTemplate = supply_point_template_path(look.name, true);
+            entry.tag = kSupplyTag;
+            entry.layer = engine::Layers::kIgnoreRaycast;
+        };
+        if (look.kinds.empty()) add("");
+        for (const char* kind : look.kinds) add(kind);
+    }
+    return entries;
+}
+
+}  // namespace game
