@@ -3,6 +3,8 @@
 #include <array>
 #include <memory>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/audio/audio_clips.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/layers.h"
@@ -62,31 +64,39 @@ std::shared_ptr<engine::Material> material(const char* name, Color color) {
     return made;
 }
 
-std::shared_ptr<engine::Mesh> shared(engine::Mesh mesh) {
-    return std::make_shared<engine::Mesh>(std::move(mesh));
-}
-
-std::shared_ptr<engine::Mesh> painted(engine::Mesh mesh, Rgba8 color) {
-    models::paint(mesh, models::flat_painter(color));
-    return shared(std::move(mesh));
-}
-
-// What every supply point of one look shares: meshes and materials.
+// What every supply point of one look shares: two meshes, one that never changes (base, pole
+// and, at Christmas, the snow on the token) and one that shows the state (the token and the
+// ring around the base), and their materials.
 struct Parts {
-    std::shared_ptr<engine::Mesh> base, pole, ring, token, cap;
+    std::shared_ptr<engine::Mesh> body, state;
     std::shared_ptr<engine::Material> plain, ready, cooling;
 };
 
+engine::Mat4 moved(Vec3 by, Vec3 scale = Vec3(1)) {
+    return glm::scale(glm::translate(engine::Mat4(1), by), scale);
+}
+
 Parts make_parts(const Look& look, bool christmas) {
-    Parts p;
     const Rgba8 white{255, 255, 255, 255};
-    const Rgba8 base = christmas ? Rgba8{40, 130, 60, 255} : look.base;
-    p.base = painted(models::ground_ring(0.05f, 2.2f, 28, 0.2f), base);
-    p.pole = shared(engine::make_box({0.35f, kPoleHeight, 0.35f},
-                                     christmas ? Rgba8{235, 235, 235, 255} : look.base));
-    p.ring = painted(models::ground_ring(2.5f, 3.3f, 36, 0.08f), white);
-    p.token = shared(engine::make_sphere(kTokenRadius, 20, 10, white));
-    if (christmas) p.cap = shared(engine::make_sphere(0.55f, 12, 6, white));
+    const Rgba8 base_color = christmas ? Rgba8{40, 130, 60, 255} : look.base;
+    engine::Mesh body = models::ground_ring(0.05f, 2.2f, 28, 0.2f);
+    models::paint(body, models::flat_painter(base_color));
+    body.append(engine::make_box({0.35f, kPoleHeight, 0.35f},
+                                 christmas ? Rgba8{235, 235, 235, 255} : look.base),
+                moved({0, kPoleHeight / 2, 0}));
+    if (christmas)
+        body.append(engine::make_sphere(0.55f, 12, 6, white),
+                    moved({0, kTokenHeight + kTokenRadius * 0.9f, 0}));
+
+    engine::Mesh state = models::ground_ring(2.5f, 3.3f, 36, 0.08f);
+    models::paint(state, models::flat_painter(white));
+    // A coin standing on the pole, turned by the spin.
+    state.append(engine::make_sphere(kTokenRadius, 20, 10, white),
+                 moved({0, kTokenHeight, 0}, {1, 1, 0.4f}));
+
+    Parts p;
+    p.body = std::make_shared<engine::Mesh>(std::move(body));
+    p.state = std::make_shared<engine::Mesh>(std::move(state));
     p.plain = material("SupplyPlain", Color::white());
     p.ready = christmas ? material("SupplyReadyChristmas", {0.95f, 0.18f, 0.16f, 1})
                         : material("SupplyReady", {0.1f, 0.8f, 1.0f, 1});
@@ -121,25 +131,15 @@ void build_supply_point(SceneObject& root, const Parts& parts) {
     tap.size = {2 * kTokenRadius + 0.6f, kTokenHeight + kTokenRadius + 0.6f, 2 * kTokenRadius};
     tap.center = {0, tap.size.y / 2 - 0.2f, 0};
     tap.is_trigger = true;
-    // The timer hears when the point comes into view through the base drawn on its object.
-    drawn(stop, parts.base, parts.plain);
+    // The timer hears when the point comes into view through the body drawn on its object.
+    drawn(stop, parts.body, parts.plain);
     auto& timer = stop.add_component<MarkerTimer>();
     timer.activeTexture = parts.ready;
     timer.inactiveTexture = parts.cooling;
     range.markerTimer = &timer;
 
-    auto add_part = [&](const char* name, const std::shared_ptr<engine::Mesh>& mesh, Vec3 at,
-                        const std::shared_ptr<engine::Material>& look) -> engine::MeshRenderer& {
-        SceneObject& part = world.create_object(name, &stop);
-        part.transform().set_local_position(at);
-        return drawn(part, mesh, look);
-    };
-    add_part("Pole", parts.pole, {0, kPoleHeight / 2, 0}, parts.plain);
-    timer.markerRenderer.push_back(&add_part("Ring", parts.ring, {0, 0, 0}, parts.ready));
-    auto& token = add_part("Token", parts.token, {0, kTokenHeight, 0}, parts.ready);
-    token.object().transform().set_local_scale({1, 1, 0.4f});  // a coin, turned by the spin
-    timer.markerRenderer.push_back(&token);
-    if (parts.cap) add_part("Snow", parts.cap, {0, kTokenHeight + kTokenRadius, 0}, parts.plain);
+    SceneObject& token = world.create_object("Token", &stop);
+    timer.markerRenderer.push_back(&drawn(token, parts.state, parts.ready));
 }
 
 }  // namespace
