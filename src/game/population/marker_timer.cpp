@@ -24,7 +24,7 @@ void MarkerTimer::start() {
 }
 
 int MarkerTimer::elapsed() const {
-    GameDataManager* store = GameDataManager::Instance();
+    GameDataManager* store = GameDataManager::Instance(world());
     if (!store) return CDTime;  // no store: nothing remembered, the point is ready
     const std::int64_t since =
         static_cast<std::int64_t>(whole_seconds_between(oldestDate, world().clock().now_utc())) -
@@ -40,7 +40,7 @@ void MarkerTimer::initMarker(const std::string& place_id) {
         isAcive = false;
     } else {
         isAcive = true;
-        if (GameDataManager* store = GameDataManager::Instance()) store->RemoveTimer(placeid);
+        if (GameDataManager* store = GameDataManager::Instance(world())) store->RemoveTimer(placeid);
     }
     report();
 }
@@ -51,7 +51,7 @@ void MarkerTimer::clickMarkMakeInactive(const std::string&) {
     currentTime = CDTime;
     start_counting();
     engine::Log::info("placeid == " + placeid);
-    if (GameDataManager* store = GameDataManager::Instance())
+    if (GameDataManager* store = GameDataManager::Instance(world()))
         store->insertTimer(placeid, whole_seconds_between(oldestDate, world().clock().now_utc()));
     report();
 }
@@ -60,7 +60,7 @@ void MarkerTimer::timerCountDowns() {
     if (currentTime <= 0) {
         isAcive = true;
         activeMarker();
-        if (GameDataManager* store = GameDataManager::Instance()) store->RemoveTimer(placeid);
+        if (GameDataManager* store = GameDataManager::Instance(world())) store->RemoveTimer(placeid);
         cancel_invoke(kCountDown);
         report();
         return;
