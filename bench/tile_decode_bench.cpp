@@ -18,6 +18,8 @@
 #include "map/tile_source_factory.h"
 #include "map/tile_worker_pool.h"
 
+#include "tile_bench_main.h"
+
 namespace {
 
 struct SfTile {
@@ -108,4 +110,6 @@ BENCHMARK(BM_TileDecode)->DenseRange(0, 8)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TileDecodeAndBuild)->DenseRange(0, 8)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TileWindow25TwoWorkers)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return run_tile_benchmarks(argc, argv);
+}

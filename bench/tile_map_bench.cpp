@@ -25,6 +25,8 @@
 #include "map/tile_map.h"
 #include "map/tile_source_factory.h"
 
+#include "tile_bench_main.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -140,4 +142,6 @@ void BM_TileMapRecentre(benchmark::State& state) {
 BENCHMARK(BM_TileMapWindowReadyCold)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_TileMapRecentre)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return run_tile_benchmarks(argc, argv);
+}

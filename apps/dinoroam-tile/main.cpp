@@ -21,9 +21,10 @@
 
 #include "engine/log.h"
 #include "map/mercator.h"
-#include "map/pipeline/mvt_decoder.h"
 #include "map/overzoom_tile_source.h"
+#include "map/pipeline/mvt_decoder.h"
 #include "map/pipeline/tile_mesh_builder.h"
+#include "map/tile_memory.h"
 #include "map/tile_source_factory.h"
 #include "map/tile_stats.h"
 
@@ -113,6 +114,7 @@ std::optional<std::string> parse_args(int argc, char** argv, Args& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    map::keep_freed_tile_memory();
     Args args;
     if (auto problem = parse_args(argc, argv, args)) return usage_error(*problem);
     auto choice = map::parse_tile_source(args.source);

@@ -11,6 +11,7 @@
 #include "game/shell/app.h"
 #include "game/shell/settings.h"
 #include "location_wiring.h"
+#include "map/tile_memory.h"
 #include "platform/data_folder.h"
 #include "run_mode.h"
 #include "system_wiring.h"
@@ -55,6 +56,7 @@ class EarlyLog {
 }  // namespace
 
 int main(int argc, char** argv) {
+    map::keep_freed_tile_memory();
     EarlyLog early_log;
     auto parsed = parse_command_line(argc, argv);
     if (!parsed) return usage_error(parsed.error());

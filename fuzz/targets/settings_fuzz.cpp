@@ -11,6 +11,7 @@
 #include "fuzz_check.h"
 #include "game/shell/settings.h"
 #include "map/demo_places.h"
+#include "platform/ads/test_ad_failure.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool muted = mute_log();
@@ -27,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(s.test_ads.fill_rate >= 0 && s.test_ads.fill_rate <= 1, "fill rate is a share");
     FUZZ_CHECK(s.test_ads.latency_s >= 0, "latency is not negative");
     for (const auto& kind : s.test_ads.fail_kinds) {
-        FUZZ_CHECK(std::find(game::kTestAdFailKinds.begin(), game::kTestAdFailKinds.end(), kind) !=
-                       game::kTestAdFailKinds.end(),
+        FUZZ_CHECK(std::any_of(platform::kTestAdFailures.begin(), platform::kTestAdFailures.end(),
+                               [&](const auto& entry) { return entry.second == kind; }),
                    "a forced failure is a known one");
     }
     return 0;

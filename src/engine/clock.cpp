@@ -1,8 +1,9 @@
 #include "engine/clock.h"
 
 #include <cmath>
-#include <cstdio>
 #include <ctime>
+
+#include "engine/time_stamp.h"
 
 namespace engine {
 namespace {
@@ -15,10 +16,6 @@ std::int64_t days_from_civil(int y, int m, int d) {
     const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
     const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
-
-bool is_leap(int y) {
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
 }
 
 }  // namespace
@@ -72,38 +69,12 @@ std::unique_ptr<ManualClock> ManualClock::at_local(const DateTime& local,
 }
 
 std::optional<std::unique_ptr<ManualClock>> ManualClock::parse_iso(std::string_view text) {
-    std::string s(text);
-    DateTime dt;
-    int consumed = 0;
-    if (std::sscanf(s.c_str(), "%d-%d-%dT%d:%d%n", &dt.year, &dt.month, &dt.day, &dt.hour,
-                    &dt.minute, &consumed) < 5) {
-        return std::nullopt;
-    }
-    std::string rest = s.substr(consumed);
-    if (!rest.empty() && rest[0] == ':') {
-        int used = 0;
-        if (std::sscanf(rest.c_str(), ":%d%n", &dt.second, &used) < 1) return std::nullopt;
-        rest = rest.substr(used);
-    }
-    if (dt.month < 1 || dt.month > 12 || dt.day < 1 || dt.day > 31 || dt.hour > 23 ||
-        dt.minute > 59 || dt.second > 60) {
-        return std::nullopt;
-    }
-    if (dt.day > 28) {
-        static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-        int max = kDays[dt.month - 1] + (dt.month == 2 && is_leap(dt.year));
-        if (dt.day > max) return std::nullopt;
-    }
-    if (rest == "Z") return at_local(dt, std::chrono::seconds(0));
-    if (!rest.empty()) {
-        int hh = 0, mm = 0;
-        char sign = rest[0];
-        if ((sign != '+' && sign != '-') || std::sscanf(rest.c_str() + 1, "%d:%d", &hh, &mm) != 2)
-            return std::nullopt;
-        int off = (hh * 3600 + mm * 60) * (sign == '-' ? -1 : 1);
-        return at_local(dt, std::chrono::seconds(off));
-    }
+    const auto stamp = parse_time_stamp(text);
+    if (!stamp) return std::nullopt;
+    if (stamp->zone)
+        return std::make_unique<ManualClock>(instant_of(*stamp, *stamp->zone), *stamp->zone);
     // Local time of the TZ zone: let the C library find the offset in force at that moment.
+    const DateTime& dt = stamp->at;
     std::tm tm{};
     tm.tm_year = dt.year - 1900;
     tm.tm_mon = dt.month - 1;
@@ -116,7 +87,8 @@ std::optional<std::unique_ptr<ManualClock>> ManualClock::parse_iso(std::string_v
     if (t == -1) return std::nullopt;
     std::tm back{};
     localtime_r(&t, &back);
-    return at_local(dt, std::chrono::seconds(back.tm_gmtoff));
+    const std::chrono::seconds offset(back.tm_gmtoff);
+    return std::make_unique<ManualClock>(instant_of(*stamp, offset), offset);
 }
 
 void ManualClock::advance(double seconds) {

@@ -58,7 +58,8 @@ class ManualClock final : public WallClock {
     // Starts at the local date and time `local` in a zone `offset` ahead of UTC.
     static std::unique_ptr<ManualClock> at_local(const DateTime& local,
                                                  std::chrono::seconds offset);
-    // Parses "YYYY-MM-DDTHH:MM[:SS]" as local time of the TZ zone (or a trailing Z / ±HH:MM).
+    // Reads a stamp of time_stamp.h ("2024-12-24T18:30", seconds and a zone optional); one
+    // without a zone is local time of the TZ zone. Nothing for a stamp it refuses.
     static std::optional<std::unique_ptr<ManualClock>> parse_iso(std::string_view text);
 
     SystemTime now_utc() const override { return now_; }

@@ -93,8 +93,7 @@ class TileMap : public engine::Component {
     void build_tile(const TileId& id);
     void discard_outside(const TileId& centre);
     void discard_all();
-    void discard(TileId id);   // by value: callers pass keys of tiles_
-    void release_discarded();  // by value: callers pass keys of tiles_
+    void discard(TileId id);  // by value: callers pass keys of tiles_
     void announce(const std::string& name, const char* action);
     TileWorkerPool& pool();
 

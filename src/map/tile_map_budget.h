@@ -16,6 +16,11 @@ class TileMapBudget {
     using Clock = std::function<double()>;  // milliseconds, never going back
 
     explicit TileMapBudget(double frame_ms = 1.5, Clock clock = {});
+    // A budget whose clock stands still: every item of a frame fits. For runs that must come
+    // out the same on any machine (headless runs, tests).
+    static TileMapBudget unmetered() {
+        return TileMapBudget(1.5, [] { return 0.0; });
+    }
 
     // Whether another item may start in `frame` (a new frame starts with nothing spent), within
     // `share` of the budget: work that can wait asks for less than all of it.

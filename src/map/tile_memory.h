@@ -4,8 +4,8 @@
 // glibc's allocator hands freed memory at the top of its heap back to the system once more than
 // a little (128 KB to a few MB, by its own rule) lies free there, so each new tile would fault
 // its megabytes in afresh: hundreds of page faults per tile, which on a virtual machine cost
-// more than the decoding itself. The first tile decode or build of the process therefore lets
-// the allocator keep up to kKeptFreeMemory of free memory mapped for reuse. Any thread.
+// more than the decoding itself. Each program that builds tiles therefore lets the allocator
+// keep up to kKeptFreeMemory of free memory mapped for reuse, first thing in its main.
 #pragma once
 
 #include <cstddef>

@@ -11,7 +11,7 @@ start_xvfb() {
         Xvfb ":$n" -screen 0 1024x1024x24 -nolisten tcp >/dev/null 2>&1 &
         xvfb_pid=$!
         local _
-        for _ in $(seq 100); do
+        for _ in $(seq 1200); do  # up to a minute on a loaded machine
             [[ -e /tmp/.X11-unix/X$n ]] && break
             kill -0 "$xvfb_pid" 2>/dev/null || break
             sleep 0.05

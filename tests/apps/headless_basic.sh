@@ -33,6 +33,7 @@ done <<'CASES'
 --seed 4294967296|got '4294967296'
 --clock tomorrow|--clock wants a local time
 --clock 2024-02-30T10:00|got '2024-02-30T10:00'
+--clock 2026-12-24T-3:-5|got '2026-12-24T-3:-5'
 --headless=yes|--headless takes no value
 --events=|--events needs FILE
 --script|--script needs FILE

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -17,6 +18,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/world.h"
 #include "support/temp_folder.h"
+#include "support/wait_for.h"
 
 namespace {
 
@@ -135,7 +137,12 @@ TEST(SdlAudioDevice, TheDeviceThreadPlaysTheMixersVoices) {
         for (const char* name : {"SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "SDL_DISKAUDIODELAY"})
             unsetenv(name);
         ASSERT_TRUE(device) << device.error();
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const auto wanted = std::uintmax_t(1024 * sizeof(float));
+        ASSERT_TRUE(test_support::wait_for([&] {
+            std::error_code error;
+            const auto size = std::filesystem::file_size(file, error);
+            return !error && size >= wanted;
+        })) << "the device thread wrote nothing";
     }
     std::ifstream in(file, std::ios::binary);
     std::vector<float> samples(1024);

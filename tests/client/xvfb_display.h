@@ -19,6 +19,8 @@
 
 extern char** environ;
 
+#include "support/wait_for.h"
+
 namespace test_support {
 
 class XvfbDisplay {
@@ -81,13 +83,16 @@ class XvfbDisplay {
     enum class Start { Ready, Exited, TimedOut };
     static Start wait_for_socket(int n, pid_t pid) {
         const auto socket = "/tmp/.X11-unix/X" + std::to_string(n);
-        for (int i = 0; i < 100; ++i) {
-            if (std::filesystem::exists(socket)) return Start::Ready;
+        Start start = Start::TimedOut;
+        test_support::wait_for([&] {
             int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid) return Start::Exited;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return Start::TimedOut;
+            if (std::filesystem::exists(socket))
+                start = Start::Ready;
+            else if (waitpid(pid, &status, WNOHANG) == pid)
+                start = Start::Exited;
+            return start != Start::TimedOut;
+        });
+        return start;
     }
     static void stop(pid_t pid) {
         kill(pid, SIGTERM);

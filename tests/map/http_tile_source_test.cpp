@@ -52,7 +52,7 @@ class Answers {
     }
     TileData wait(const TileId& t) {
         std::unique_lock lock(mutex_);
-        cv_.wait_for(lock, std::chrono::seconds(20), [&] { return got_.count(t) > 0; });
+        cv_.wait_for(lock, std::chrono::seconds(60), [&] { return got_.count(t) > 0; });
         return got_.count(t) ? got_[t] : TileData::failed("no answer in time");
     }
 

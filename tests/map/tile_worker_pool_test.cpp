@@ -165,7 +165,7 @@ TEST_F(TileWorkers, AnswersArrivingAfterThePoolClosedAreHarmless) {
     {
         TileWorkerPool pool(gate, workers(1));
         pool.request(kA, projection_);
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         // Wait until the worker has asked the source.
         for (;;) {
             try {

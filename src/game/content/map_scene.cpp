@@ -27,7 +27,6 @@
 namespace game {
 namespace {
 
-constexpr int kKinds = 28;
 constexpr float kAvatarScale = 3;
 
 // The player template, or a plain marker of its size where a build registers no models.
@@ -92,10 +91,13 @@ void build_map_scene(engine::World& world, const MapSceneConfig& config) {
     auto& map_object = world.create_object("Map");
     auto& tile_map = map_object.add_component<map::TileMap>();
     tile_map.location = &feed;
-    for (int id = 0; id < kKinds; ++id)
+    for (int id = 0; id < kDinoKindCount; ++id)
         tile_map.Animals.push_back(models::animal_template_path(id));
     tile_map.tileSource = open_map_scene_tiles(config.tile_source, config.cache_folder);
     tile_map.workerThreads = config.tile_workers;
+    // A run without worker threads is one that must repeat exactly (headless, tests): its tiles
+    // are built whatever the machine's speed.
+    if (config.tile_workers == 0) tile_map.budget = map::TileMapBudget::unmetered();
     auto& spawner = world.service<TileAnimalSpawner>();
     tile_map.spawnHook = [&spawner](map::MapTile& tile, const std::vector<std::string>& Animals) {
         spawner.Spawn(tile, Animals);

@@ -17,9 +17,9 @@ namespace game {
 namespace {
 
 // The kinds the random choice picks from, one entry each.
-const std::array<int, TileAnimalSpawner::kKindCount>& kind_ids() {
+const std::array<int, kDinoKindCount>& kind_ids() {
     static const auto ids = [] {
-        std::array<int, TileAnimalSpawner::kKindCount> out{};
+        std::array<int, kDinoKindCount> out{};
         std::iota(out.begin(), out.end(), 0);
         return out;
     }();
@@ -71,7 +71,7 @@ engine::SceneObject* TileAnimalSpawner::createAnimals(map::MapTile& tile,
                                                       engine::Vec3 pos) {
     GameDataManager* store = GameDataManager::Instance(world_);
     if (!store) return nullptr;
-    const int id = kind_ids()[world_.random().range(0, kKindCount)];
+    const int id = kind_ids()[world_.random().range(0, kDinoKindCount)];
     state(tile).dinoid = id;
 
     SimpleAnimalDate record;

@@ -22,6 +22,7 @@
 #include "engine/math.h"
 #include "engine/ref.h"
 #include "engine/scene_object.h"
+#include "game/content/dino_kinds.h"
 #include "game/state/simple_animal_date.h"
 
 namespace engine {
@@ -45,8 +46,7 @@ class TileAnimalSpawner {
   public:
     explicit TileAnimalSpawner(engine::World& world) : world_(world) {}
 
-    static constexpr int kEmptyFrom = 80;  // r of 80..99 leaves a tile empty
-    static constexpr int kKindCount = 28;
+    static constexpr int kEmptyFrom = 80;           // r of 80..99 leaves a tile empty
     static constexpr float kOriginTileOffset = 10;  // world units east and north
 
     // The spawning step for one tile whose data has just arrived, with the map's templates.

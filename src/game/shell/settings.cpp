@@ -6,6 +6,7 @@
 
 #include "engine/log.h"
 #include "engine/text_file.h"
+#include "platform/ads/test_ad_failure.h"
 
 namespace game {
 namespace {
@@ -130,8 +131,8 @@ Problem apply_window_smoothing(const json& value, Settings& settings) {
 
 std::string known_fail_kinds() {
     std::string names;
-    for (std::string_view kind : kTestAdFailKinds) {
-        names += (names.empty() ? "" : ", ") + std::string(kind);
+    for (const auto& [failure, name] : platform::kTestAdFailures) {
+        names += (names.empty() ? "" : ", ") + std::string(name);
     }
     return names;
 }
@@ -157,8 +158,10 @@ Problem apply_test_ads(const json& value, Settings& settings) {
             for (const auto& kind : item) {
                 bool known =
                     kind.is_string() &&
-                    std::find(kTestAdFailKinds.begin(), kTestAdFailKinds.end(),
-                              kind.get_ref<const std::string&>()) != kTestAdFailKinds.end();
+                    std::any_of(platform::kTestAdFailures.begin(), platform::kTestAdFailures.end(),
+                                [&](const auto& entry) {
+                                    return entry.second == kind.get_ref<const std::string&>();
+                                });
                 if (!known) return named("expected failure names from: " + known_fail_kinds());
                 test_ads.fail_kinds.push_back(kind);
             }

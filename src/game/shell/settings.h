@@ -26,25 +26,10 @@ namespace game {
 inline constexpr std::uintmax_t kMaxSettingsFileBytes = 1u << 20;  // a settings file is small
 inline constexpr std::size_t kStoreLinkCount = 28;  // one other-app page per dinosaur kind
 
-// Failures the local test ad network can be told to force, one per failure branch.
-inline constexpr std::array<std::string_view, 11> kTestAdFailKinds = {
-    "ads_init",              // the first network finishes initializing without a status
-    "banner_load",           // a banner fails to load
-    "interstitial_load",     // an interstitial load ends with an error
-    "interstitial_no_fill",  // an interstitial load ends with neither an ad nor an error
-    "interstitial_show",     // a loaded interstitial fails to show
-    "rewarded_load",         // the same three for rewarded ads
-    "rewarded_no_fill",
-    "rewarded_show",
-    "video_init",  // the second network fails to initialize
-    "video_load",  // a video placement fails to load
-    "video_show",  // a video placement fails to show
-};
-
 struct TestAdsSettings {
     double fill_rate = 1.0;               // share of ad loads that fill, 0 to 1
     double latency_s = 0.5;               // seconds from an ad request to its load result
-    std::vector<std::string> fail_kinds;  // from kTestAdFailKinds
+    std::vector<std::string> fail_kinds;  // names of platform::kTestAdFailures
 };
 
 std::array<std::string, kStoreLinkCount> default_store_links();

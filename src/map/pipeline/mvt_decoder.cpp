@@ -13,7 +13,6 @@
 #include "map/pipeline/mvt_geometry_reader.h"
 #include "map/pipeline/protobuf_fields.h"
 #include "map/pipeline/scratch_array.h"
-#include "map/tile_memory.h"
 
 namespace map {
 namespace {
@@ -299,7 +298,6 @@ engine::Result<VectorTile> decode_plain(std::string_view bytes, DecodeMode mode,
 
 engine::Result<VectorTile> decode_tile(std::string_view bytes, DecodeMode mode,
                                        std::string_view context) {
-    keep_freed_tile_memory();
     if (is_gzip(bytes)) {
         auto inflated = gunzip(bytes);
         if (!inflated) return engine::make_error("compressed tile: " + inflated.error());

@@ -447,7 +447,6 @@ class Builder {
 
 TileMesh build_tile_mesh(const VectorTile& tile, const TileId& id,
                          const WorldProjection& projection, const TileBuildOptions& options) {
-    keep_freed_tile_memory();
     Builder b(id, projection, options);
     b.reserve(tile);
     b.ground();

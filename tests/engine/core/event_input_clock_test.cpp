@@ -104,7 +104,9 @@ TEST(Clock, ParsesIsoTimesWithZones) {
     for (const auto& c : cases) {
         auto clock = engine::ManualClock::parse_iso(c.text);
         ASSERT_EQ(clock.has_value(), c.ok) << c.text;
-        if (clock) EXPECT_EQ((*clock)->utc_now().hour, c.utc_hour) << c.text;
+        if (clock) {
+            EXPECT_EQ((*clock)->utc_now().hour, c.utc_hour) << c.text;
+        }
     }
     unsetenv("TZ");
     tzset();

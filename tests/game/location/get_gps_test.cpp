@@ -34,7 +34,9 @@ TEST_P(GpsStart, StartingTheServiceEndsInOneOfItsMessages) {
     if (setup == Setup::Failed) polled->set_status(platform::LocationServiceStatus::Failed);
     if (setup == Setup::Fix) polled->set_fix(37.7699, -122.4469);
     run(setup == Setup::NeverReady ? 19.5 : 1.5);
-    if (setup == Setup::NeverReady) EXPECT_EQ(panel_->gps_info, "");
+    if (setup == Setup::NeverReady) {
+        EXPECT_EQ(panel_->gps_info, "");
+    }
     run(setup == Setup::NeverReady ? 1 : 0.1);
     EXPECT_EQ(panel_->gps_info.rfind(message, 0), 0u) << panel_->gps_info;
     EXPECT_EQ(panel_->GPSINFO->text, panel_->gps_info);

@@ -28,7 +28,7 @@ struct AnimateMarkerTest : sound_test::SoundWorld {
 };
 
 TEST_F(AnimateMarkerTest, OneTurnInASecondStartingWithTheEnterSound) {
-    game::SoundManager& sound = add_manager();
+    add_manager();
     spin.EnterClip = sound_test::silent_clip("ding", 0.3);
     spin.start_routine(spin.rotate(1));
     EXPECT_EQ(backend().size(), 1u);

@@ -97,7 +97,7 @@ class TileMapTest : public ::testing::Test {
         tile_map->tileSource = source;
         // A budget clock that stands still: every item fits in its frame, however loaded the
         // machine. The budget's own test gives it a clock that moves.
-        tile_map->budget = map::TileMapBudget(1.5, [] { return 0.0; });
+        tile_map->budget = map::TileMapBudget::unmetered();
         for (int i = 1; i <= 28; ++i)
             tile_map->Animals.push_back("Animals/Animal_" + std::to_string(i));
         world.step(kFrame);

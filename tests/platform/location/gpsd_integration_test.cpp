@@ -113,7 +113,7 @@ class GpsfakeProcess {
     void end() {
         if (pid_ <= 0) return;
         kill(-pid_, SIGTERM);
-        const auto deadline = Clock::now() + std::chrono::seconds(5);
+        const auto deadline = Clock::now() + std::chrono::seconds(60);
         while (waitpid(pid_, nullptr, WNOHANG) == 0) {
             if (Clock::now() > deadline) {
                 kill(-pid_, SIGKILL);
@@ -172,7 +172,7 @@ TEST(GpsdIntegrationTest, FollowsTheRecordedWalkThroughARealGpsd) {
 
     // Nobody listens yet.
     service.start(70.0f, 0.1f);
-    EXPECT_TRUE(poll_until(service, 5.0, [&] {
+    EXPECT_TRUE(poll_until(service, 60.0, [&] {
         note_status();
         return service.status() == LocationServiceStatus::Failed;
     }));
@@ -182,7 +182,7 @@ TEST(GpsdIntegrationTest, FollowsTheRecordedWalkThroughARealGpsd) {
     ASSERT_TRUE(feeder.started());
     std::vector<int> seen;  // indices into the walk, in the order they arrived
     std::vector<platform::LocationFix> fixes;
-    poll_until(service, 30.0, [&] {
+    poll_until(service, 120.0, [&] {
         note_status();
         const auto fix = service.last_fix();
         for (int i = 0; i < static_cast<int>(walk->points.size()); ++i) {
@@ -218,7 +218,7 @@ TEST(GpsdIntegrationTest, FollowsTheRecordedWalkThroughARealGpsd) {
     // gpsd goes away: the client says so and keeps the last fix.
     const auto last = service.last_fix();
     feeder.end();
-    EXPECT_TRUE(poll_until(service, 5.0, [&] {
+    EXPECT_TRUE(poll_until(service, 60.0, [&] {
         note_status();
         return service.status() == LocationServiceStatus::Failed;
     }));

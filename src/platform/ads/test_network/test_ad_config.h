@@ -9,21 +9,9 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+#include "platform/ads/test_ad_failure.h"
 
-enum class TestAdFailure {
-    AdsInit,             // the banner/interstitial/rewarded network initializes without a status
-    BannerLoad,          // a banner fails to load
-    InterstitialLoad,    // an interstitial load ends with an error
-    InterstitialNoFill,  // an interstitial load ends with neither an ad nor an error
-    InterstitialShow,    // a loaded interstitial fails to show
-    RewardedLoad,        // the same three for rewarded ads
-    RewardedNoFill,
-    RewardedShow,
-    VideoInit,  // the video network fails to initialize
-    VideoLoad,  // a video placement fails to load
-    VideoShow,  // a video placement fails to show
-};
+namespace platform {
 
 // The settings' names for the failures: "ads_init", "banner_load", ...
 std::string_view to_string(TestAdFailure failure);

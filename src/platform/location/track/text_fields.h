@@ -12,8 +12,8 @@ std::string_view trim(std::string_view text);
 // A finite decimal number filling the whole (trimmed) field; "nan", "inf" and "12abc" fail.
 std::optional<double> parse_number(std::string_view field);
 
-// "2024-05-01T10:00:04Z", with optional fraction and a Z, ±HH:MM or ±HHMM zone (none: UTC),
-// to seconds since 1970-01-01 00:00 UTC. Dates that do not exist (month 13, 31 April) fail.
+// A stamp of engine/time_stamp.h with its seconds ("2024-05-01T10:00:04Z", a fraction and a
+// zone optional; none: UTC) to seconds since 1970-01-01 00:00 UTC.
 std::optional<double> parse_utc_timestamp(std::string_view text);
 
 }  // namespace platform
