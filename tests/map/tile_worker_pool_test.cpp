@@ -13,6 +13,7 @@
 #include "map/procedural_tile_source.h"
 #include "map/tile_source_factory.h"
 #include "map/tile_worker_pool.h"
+#include "support/wait_for.h"
 #include "test_files.h"
 
 namespace map {
@@ -26,6 +27,10 @@ class GatedSource : public TileSource {
         waiting_[tile] = std::move(done);
     }
     std::string describe() const override { return "gated"; }
+    bool asked(const TileId& tile) {
+        std::lock_guard lock(mutex_);
+        return waiting_.count(tile) > 0;
+    }
     void release(const TileId& tile, TileData data) {
         TileCallback done;
         {
@@ -165,19 +170,10 @@ TEST_F(TileWorkers, AnswersArrivingAfterThePoolClosedAreHarmless) {
     {
         TileWorkerPool pool(gate, workers(1));
         pool.request(kA, projection_);
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        // Wait until the worker has asked the source.
-        for (;;) {
-            try {
-                gate->release(kA, generated(kA));
-                break;
-            } catch (const std::out_of_range&) {
-                if (std::chrono::steady_clock::now() > give_up) FAIL() << "never asked";
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-        }
+        ASSERT_TRUE(test_support::wait_for([&] { return gate->asked(kA); })) << "never asked";
+        gate->release(kA, generated(kA));
         pool.request(kB, projection_);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_TRUE(test_support::wait_for([&] { return gate->asked(kB); })) << "never asked";
     }
     gate->release(kB, generated(kB));  // the pool is gone
 }
