@@ -32,38 +32,40 @@ class XvfbDisplay {
             error_ = "Xvfb is not installed";
             return;
         }
-        for (int n = 100 + int(getpid() % 400); n < 1000 && pid_ <= 0; n += 7) {
-            if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock") ||
-                std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)))
-                continue;
-            std::string display = ":" + std::to_string(n);
-            const char* argv[] = {"Xvfb",      display.c_str(), "-screen",  "0",    screen,
-                                  "-nolisten", "tcp",           "-noreset", nullptr};
-            posix_spawn_file_actions_t quiet;
-            posix_spawn_file_actions_init(&quiet);
-            posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-            posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-            pid_t pid = 0;
-            int spawned = posix_spawn(&pid, xvfb.c_str(), &quiet, nullptr,
-                                      const_cast<char* const*>(argv), environ);
-            posix_spawn_file_actions_destroy(&quiet);
-            if (spawned != 0) continue;
-            switch (wait_for_socket(n, pid)) {
-                case Start::Ready:
-                    pid_ = pid;
-                    display_ = display;
-                    break;
-                case Start::Exited:  // the number was taken after all; try the next one
-                    break;
-                case Start::TimedOut:
-                    stop(pid);
-                    break;
-            }
+        // Xvfb chooses a free display itself and writes its number to the pipe, so tests
+        // starting at the same moment never share (and stop) one server.
+        int pipe_fds[2];
+        if (pipe(pipe_fds) != 0) {
+            error_ = "no pipe for Xvfb";
+            return;
         }
-        if (pid_ <= 0) {
+        const std::string fd_text = std::to_string(pipe_fds[1]);
+        const char* argv[] = {"Xvfb", "-displayfd", fd_text.c_str(), "-screen",  "0",
+                              screen, "-nolisten",  "tcp",           "-noreset", nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, xvfb.c_str(), &actions, nullptr,
+                                        const_cast<char* const*>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(pipe_fds[1]);
+        if (spawned != 0) {
+            close(pipe_fds[0]);
             error_ = "Xvfb did not start";
             return;
         }
+        const std::optional<int> number = read_display_number(pipe_fds[0], pid);
+        close(pipe_fds[0]);
+        if (!number) {
+            stop(pid);
+            error_ = "Xvfb did not start";
+            return;
+        }
+        pid_ = pid;
+        display_ = ":" + std::to_string(*number);
         setenv("DISPLAY", display_.c_str(), 1);
     }
     ~XvfbDisplay() {
@@ -80,19 +82,23 @@ class XvfbDisplay {
     const std::string& error() const { return error_; }
 
   private:
-    enum class Start { Ready, Exited, TimedOut };
-    static Start wait_for_socket(int n, pid_t pid) {
-        const auto socket = "/tmp/.X11-unix/X" + std::to_string(n);
-        Start start = Start::TimedOut;
+    // The display number Xvfb writes once it is ready for clients; nothing if it exits first
+    // or a generous bound passes.
+    static std::optional<int> read_display_number(int fd, pid_t pid) {
+        fcntl(fd, F_SETFL, O_NONBLOCK);
+        std::string text;
+        bool ended = false;
         test_support::wait_for([&] {
+            char buffer[16];
+            const ssize_t got = read(fd, buffer, sizeof buffer);
+            if (got > 0) text.append(buffer, std::size_t(got));
+            if (got == 0) ended = true;
             int status = 0;
-            if (std::filesystem::exists(socket))
-                start = Start::Ready;
-            else if (waitpid(pid, &status, WNOHANG) == pid)
-                start = Start::Exited;
-            return start != Start::TimedOut;
+            if (got < 0 && waitpid(pid, &status, WNOHANG) == pid) ended = true;
+            return ended || text.find('\n') != std::string::npos;
         });
-        return start;
+        if (text.find('\n') == std::string::npos) return std::nullopt;
+        return std::stoi(text);
     }
     static void stop(pid_t pid) {
         kill(pid, SIGTERM);
