@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "support/wait_for.h"
+
 extern char** environ;
 
 namespace test_support {
@@ -47,10 +49,10 @@ class PythonServer {
     ~PythonServer() {
         close(stdin_);
         if (pid_ <= 0) return;
-        for (int i = 0; i < 50; ++i) {
-            if (waitpid(pid_, nullptr, WNOHANG) == pid_) return;
-            usleep(100000);
-        }
+        // Closing its input asks the server to end; one that does not is killed.
+        if (test_support::wait_for([&] { return waitpid(pid_, nullptr, WNOHANG) == pid_; },
+                                   std::chrono::seconds(5)))
+            return;
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
     }

@@ -35,7 +35,7 @@ std::shared_ptr<Sprite> SpriteFromTex2d(const engine::Picture& image);
 // Encodes a downloaded picture as JPEG and writes it over `path`.
 engine::Status save_as_jpeg(const engine::Picture& picture, const std::filesystem::path& path);
 
-// The more-apps page's files (the spec'd helpers; "adsMore.json" and icons "<icon>.png").
+// The more-apps page's files ("adsMore.json" and icons "<icon>.png").
 namespace more_apps_utils {
 std::filesystem::path GetSettingsFilePath(engine::World& world);
 bool ConfigFileExists(engine::World& world);
