@@ -256,6 +256,10 @@ void EventLog::listen() {
         [weak](const std::string& name, bool active) {
             if (auto sink = weak.lock()) sink->emit("panel", {{"name", name}, {"active", active}});
         });
+    world_.service<UiService>().label_changed.subscribe(
+        [weak](const std::string& name, const std::string& text) {
+            if (auto sink = weak.lock()) sink->emit("label", {{"name", name}, {"text", text}});
+        });
 }
 
 void EventLog::watch_preferences(Preferences& preferences) {

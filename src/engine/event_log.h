@@ -3,9 +3,9 @@
 // watcher (or a killed run) sees everything up to the last event. A World service.
 //
 // While open it turns engine notifications into events by itself: every log line ("log"),
-// every scene that becomes active ("scene"), every panel shown or hidden ("panel") and every
-// preferences write or delete ("prefs"). Any layer adds its own kinds through `emit`; while no
-// file is open, `emit` does nothing.
+// every scene that becomes active ("scene"), every panel shown or hidden ("panel"), every interface
+// label whose text changed ("label") and every preferences write or delete ("prefs"). Any layer
+// adds its own kinds through `emit`; while no file is open, `emit` does nothing.
 //
 // Threads: `emit` may be called from any thread (log lines come from tile workers too). `t` is
 // the World's game time on the main thread; elsewhere it is the time of the latest main-thread

@@ -17,6 +17,7 @@ struct Screen {
     int height = 1920;
     float dpi = 440;
     Rect safe_area{0, 0, 1080, 1920};
+    bool keep_awake = false;  // the game asks the display not to sleep (SDL windows never do)
 
     void resize(int w, int h) {
         width = w;

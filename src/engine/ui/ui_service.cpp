@@ -7,6 +7,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -29,7 +30,10 @@ void collect_hits(const SceneObject& object, Vec2 point, std::vector<Graphic*>& 
 
 UiService::UiService(World& world) : world_(world) {
     hooks_.push_back(world_.add_phase_hook(FramePhase::Input, [this] { dispatch_pointers(); }));
-    hooks_.push_back(world_.add_phase_hook(FramePhase::EndOfFrame, [this] { watch_panels(); }));
+    hooks_.push_back(world_.add_phase_hook(FramePhase::EndOfFrame, [this] {
+        watch_panels();
+        watch_labels();
+    }));
     world_.input().set_pointer_over_ui_query([this](Vec2 p) { return is_over_ui(p); });
 }
 
@@ -159,6 +163,22 @@ void UiService::watch_panels() {
             ++it;
     }
     for (const auto& [name, active] : changes) panel_changed.raise(name, active);
+}
+
+void UiService::watch_labels() {
+    std::vector<std::pair<std::string, std::string>> changes;
+    std::map<std::weak_ptr<Component>, std::string, std::owner_less<>> seen;
+    for (const Canvas* canvas : canvases()) {
+        for (Text* text : canvas->object().get_components_in_children<Text>(true)) {
+            auto key = text->weak_from_this();
+            auto last = labels_.find(key);
+            if (last != labels_.end() && last->second != text->text)
+                changes.emplace_back(text->object().name, text->text);
+            seen.emplace(std::move(key), text->text);
+        }
+    }
+    labels_ = std::move(seen);  // labels gone from the canvases are forgotten
+    for (const auto& [name, text] : changes) label_changed.raise(name, text);
 }
 
 }  // namespace engine

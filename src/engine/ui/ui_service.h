@@ -7,7 +7,10 @@
 //   - `press("Type.Op")`: clicks an active, interactable button bound to that operation;
 //   - panel events: at the end of each frame, each panel (an object with a RectTransform right
 //     under a root canvas) whose active-in-hierarchy state changed raises `panel_changed`; a
-//     panel seen for the first time counts as having been hidden before.
+//     panel seen for the first time counts as having been hidden before;
+//   - label events: at the end of each frame, each label (a Text anywhere under a root canvas,
+//     shown or not) whose text changed since the last frame raises `label_changed` with its
+//     object's name; a label seen for the first time takes its text as the starting point.
 // Main thread only.
 #pragma once
 
@@ -23,6 +26,7 @@
 namespace engine {
 
 class Button;
+class Component;
 class Canvas;
 class Graphic;
 class SceneObject;
@@ -45,7 +49,8 @@ class UiService {
 
     bool press(const std::string& operation);  // false when no such button is found
 
-    Event<std::string, bool> panel_changed;  // panel name, now active
+    Event<std::string, bool> panel_changed;         // panel name, now active
+    Event<std::string, std::string> label_changed;  // label object's name, new text
 
   private:
     void dispatch_pointers();
@@ -54,6 +59,7 @@ class UiService {
     void pointer_cancel(int pointer);
     Button* button_at(Vec2 position) const;
     void watch_panels();
+    void watch_labels();
 
     World& world_;
     std::vector<int> hooks_;
@@ -66,6 +72,8 @@ class UiService {
     };
     // Keyed by the object's ownership, so an object made where a destroyed one was is new.
     std::map<std::weak_ptr<SceneObject>, Panel, std::owner_less<>> panels_;
+    // Each label's text as last seen, by the label's ownership.
+    std::map<std::weak_ptr<Component>, std::string, std::owner_less<>> labels_;
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "game/content/dino_kinds.h"
 #include "game/content/map_scene_camera.h"
 #include "game/content/map_scene_character.h"
+#include "game/content/map_scene_hud.h"
 #include "game/content/map_scene_reach.h"
 #include "game/content/map_scene_sound.h"
 #include "game/content/map_scene_tiles.h"
@@ -69,6 +70,7 @@ void build_map_scene(engine::World& world, const MapSceneConfig& config) {
         models::register_model_templates(world);
 
     build_map_scene_sound(world);
+    build_map_scene_hud(world);
     const MapSceneUi ui = build_map_scene_ui(world);
     build_promo_ui(world);
     auto& feed = world.create_object("LocationManager").add_component<LocationManager>();
