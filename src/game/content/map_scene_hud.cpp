@@ -15,20 +15,12 @@ namespace {
 constexpr int kMapScreenSortOrder = 5;  // under the GPS banner and the advert cards
 constexpr double kPlaceholderSeconds = 0.1;
 
-// The clip of that name, or a short silent stand-in where no sound was made for it.
-UIMapController::Clip clip(engine::World& world, const char* name) {
-    auto& clips = world.service<engine::AudioClips>();
-    if (auto found = clips.find(name)) return found;
-    auto added = clips.add(engine::AudioClip::silent(name, kPlaceholderSeconds));
-    return added ? added.value() : nullptr;
-}
-
 void wire_sound(engine::World& world, UIMapController& map) {
-    map.ButtonClickAudio = clip(world, "ButtonClickAudio");
-    map.PanelShowAudio = clip(world, "PanelShowAudio");
-    map.TimeAudio = clip(world, "TimeAudio");
-    map.GiveReward = clip(world, "GiveReward");
-    map.SpawnPlayer = clip(world, "SpawnPlayer");
+    map.ButtonClickAudio = clip_or_silent(world, "ButtonClickAudio");
+    map.PanelShowAudio = clip_or_silent(world, "PanelShowAudio");
+    map.TimeAudio = clip_or_silent(world, "TimeAudio");
+    map.GiveReward = clip_or_silent(world, "GiveReward");
+    map.SpawnPlayer = clip_or_silent(world, "SpawnPlayer");
     if (SoundManager* sound = SoundManager::instance()) {
         map.AudioMusic = sound->musicSource;
         map.AudioSound = sound->UIEFXSource;
@@ -37,6 +29,13 @@ void wire_sound(engine::World& world, UIMapController& map) {
 }
 
 }  // namespace
+
+std::shared_ptr<const engine::AudioClip> clip_or_silent(engine::World& world, const char* name) {
+    auto& clips = world.service<engine::AudioClips>();
+    if (auto found = clips.find(name)) return found;
+    auto added = clips.add(engine::AudioClip::silent(name, kPlaceholderSeconds));
+    return added ? added.value() : nullptr;
+}
 
 UIMapController& build_map_scene_hud(engine::World& world) {
     auto& canvas = world.create_object("MapScreenCanvas");

@@ -49,14 +49,14 @@ void build_hud(engine::SceneObject& canvas, UIMapController& map) {
     auto& hud = ui::area(canvas, "CommonPanel", {0, 0}, {1, 1});
     map.CommonPanel = &hud;
 
-    // Below the top banner's strip.
-    map.CoinNumberLabel = &counter(hud, "CoinNumberLabel", -215, colors::kGold, "C");
+    // Below the top banner, which is 60 device units tall on a phone-sized screen.
+    map.CoinNumberLabel = &counter(hud, "CoinNumberLabel", -395, colors::kGold, "C");
     map.BallNumberLabel =
-        &counter(hud, "BallNumberLabel", -350, engine::Color{0.95f, 0.95f, 0.95f, 1}, "B");
+        &counter(hud, "BallNumberLabel", -530, engine::Color{0.95f, 0.95f, 0.95f, 1}, "B");
 
-    ui::button(ui::placed(hud, "Right", {1, 1}, {-140, -215}, {240, 120}), "SettingsButton", {0, 0},
+    ui::button(ui::placed(hud, "Right", {1, 1}, {-140, -395}, {240, 120}), "SettingsButton", {0, 0},
                {1, 1}, map, "ShowSetting", "Settings", colors::kGrey, kButtonFont);
-    ui::button(ui::placed(hud, "Right2", {1, 1}, {-140, -350}, {240, 120}), "MenuButton", {0, 0},
+    ui::button(ui::placed(hud, "Right2", {1, 1}, {-140, -530}, {240, 120}), "MenuButton", {0, 0},
                {1, 1}, map, "ShowMainSelect", "Menu", colors::kGrey, kButtonFont);
     ui::button(ui::placed(hud, "Right3", {1, 0}, {-170, 410}, {300, 120}), "CoinVideoButton",
                {0, 0}, {1, 1}, map, "WatchVideo", "Video +10 C", colors::kBlue, 42);

@@ -1,7 +1,6 @@
 // The shop panel with its offers, the confirmation box and the shop's not-enough-coins box.
 #include <array>
 
-#include "engine/audio/audio_clips.h"
 #include "engine/world.h"
 #include "game/content/map_scene_hud_parts.h"
 #include "game/content/ui_widgets.h"
@@ -33,13 +32,6 @@ constexpr std::array kOffers{
     Offer{"3", "200", "MagicBoots", "3 Magic boots"},
 };
 
-UIShopPanelController::Clip clip(engine::World& world, const char* name) {
-    auto& clips = world.service<engine::AudioClips>();
-    if (auto found = clips.find(name)) return found;
-    auto added = clips.add(engine::AudioClip::silent(name, 0.1));
-    return added ? added.value() : nullptr;
-}
-
 void offer_row(engine::SceneObject& shop, UIShopPanelController& controller, const Offer& offer,
                float top) {
     const std::string operation = controller.bind_offer(offer.count, offer.price, offer.item);
@@ -58,13 +50,13 @@ void offer_row(engine::SceneObject& shop, UIShopPanelController& controller, con
 
 void build_shop(engine::SceneObject& canvas, UIMapController& map) {
     engine::World& world = canvas.world();
-    auto& shop = ui::area(canvas, "ShopPanel", {0.04f, 0.1f}, {0.96f, 0.9f});
+    auto& shop = ui::area(canvas, "ShopPanel", {0.04f, 0.05f}, {0.96f, 0.8f});
     ui::box(shop, colors::kPanel);
     auto& controller = shop.add_component<UIShopPanelController>();
     controller.uiMapControl = &map;
-    controller.actionButtonEFX = clip(world, "actionButtonEFX");
-    controller.ConfrimButtonEFX = clip(world, "ConfrimButtonEFX");
-    controller.BuyOk = clip(world, "BuyOk");
+    controller.actionButtonEFX = clip_or_silent(world, "actionButtonEFX");
+    controller.ConfrimButtonEFX = clip_or_silent(world, "ConfrimButtonEFX");
+    controller.BuyOk = clip_or_silent(world, "BuyOk");
 
     ui::label(shop, "ShopTitle", "Shop", 68, {0.05f, 0.9f}, {0.6f, 0.99f}, colors::kGold);
     auto& coins = ui::area(shop, "ShopCoins", {0.58f, 0.91f}, {0.95f, 0.98f});

@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# The map screen's controller in headless runs: the shop sells for exactly the price and then
+# says there are not enough coins; closing the shop sixteen times brings the panel-close advert
+# on the 1st, 4th, 9th and 16th close, the shop staying up until its advert is closed; rewarded
+# videos of both ad networks pay 10 coins when watched to the end and nothing when closed early,
+# and an item video pays its item reward.
+set -euo pipefail
+bin="${DINOROAM_BIN_DIR:?DINOROAM_BIN_DIR names the folder of the built binaries}/dinoroam"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+run() {  # NAME SEED [FLAGS]: runs $work/NAME.txt into $work/NAME.jsonl, fresh data folder
+    "$bin" --headless --seed "$2" --data-dir "$work/$1-data" --script "$work/$1.txt" "${@:3}" \
+        --events "$work/$1.jsonl" --clock 2024-05-02T10:00 >"$work/$1.out" 2>&1 ||
+        fail "the $1 run failed: $(tail -5 "$work/$1.out")"
+}
+
+# A new player holds 100 coins; ten balls cost 50.
+cat >"$work/shop.txt" <<'SCRIPT'
+wait 1.5
+press UIMapController.CloseWarningPanel
+press UIMapController.ShowShop
+wait 0.1
+press UIShopPanelController.Buy10CatchBall
+wait 0.1
+press UIShopPanelController.buyItem
+wait 0.1
+press UIShopPanelController.Buy10CatchBall
+wait 0.1
+press UIShopPanelController.buyItem
+wait 0.1
+press UIShopPanelController.Buy10CatchBall
+wait 0.1
+SCRIPT
+run shop 1
+python3 - "$work/shop.jsonl" <<'PY' || fail "the shop did not sell for exactly the price"
+import json, sys
+events = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8")]
+prefs = [(e["key"], e["value"]) for e in events if e["kind"] == "prefs" and e["key"] in ("User_coin", "User_dinoball")]
+assert prefs == [("User_coin", 50), ("User_dinoball", 40), ("User_coin", 0), ("User_dinoball", 50)], prefs
+labels = {}
+for e in events:
+    if e["kind"] == "label": labels[e["name"]] = e["text"]
+assert labels["CoinNumberLabel"] == "0" and labels["userCoinLabel"] == "0", labels
+assert labels["BallNumberLabel"] == "50" and labels["BuyContent"] == "to buy 10 CatchBall", labels
+panels = [(e["name"], e["active"]) for e in events if e["kind"] == "panel" and e["name"] in ("buyConfirm", "nocoin")]
+assert panels == [("buyConfirm", True), ("buyConfirm", False)] * 2 + [("nocoin", True)], panels
+states = [e["map_state"] for e in events if e["kind"] == "state"]
+assert states == ["OnMap", "OnPanelShow"], states
+PY
+
+# Sixteen closes; every advert card is closed at once (an interstitial's close asks for the next).
+# Interstitials only: a loaded "video" placement spends a second pacing chance on the closes
+# whose draw picks the video, which moves the later adverts earlier.
+echo '{"test_ads": {"fail_kinds": ["video_load"]}}' >"$work/no-video.json"
+{
+    echo "wait 1.5"
+    echo "press UIMapController.CloseWarningPanel"
+    for _ in $(seq 16); do
+        printf 'press UIMapController.ShowShop\nwait 0.1\npress UIMapController.CloseShop\nwait 0.2\n'
+        printf 'press TestAdCard.Close\nwait 0.8\n'
+    done
+} >"$work/pacing.txt"
+run pacing 7 --settings "$work/no-video.json"
+python3 - "$work/pacing.jsonl" <<'PY' || fail "the panel-close adverts are not paced 1, 4, 9, 16"
+import json, sys
+events = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8")]
+closes, ads, shop_hidden_during_ad = 0, [], []
+card_up = False
+for e in events:
+    if e["kind"] == "press" and e["operation"] == "UIMapController.CloseShop":
+        closes += 1
+    if e["kind"] == "panel" and e["name"] == "TestAdCard":
+        card_up = e["active"]
+        if card_up: ads.append(closes)
+    if e["kind"] == "panel" and e["name"] == "ShopPanel" and not e["active"] and card_up:
+        shop_hidden_during_ad.append(closes)
+assert closes == 16, closes
+assert ads == [1, 4, 9, 16], ads
+assert not shop_hidden_during_ad, f"the shop went before its advert closed: {shop_hidden_during_ad}"
+hidden = [e for e in events if e["kind"] == "panel" and e["name"] == "ShopPanel" and not e["active"]]
+assert len(hidden) == 16, len(hidden)
+PY
+
+# Coin videos until both networks have shown one, one closed early, then an item video.
+{
+    echo "wait 1.5"
+    echo "press UIMapController.CloseWarningPanel"
+    for _ in 1 2 3 4; do printf 'press UIMapController.WatchVideo\nwait 6\npress TestAdCard.Close\nwait 1\n'; done
+    printf 'press UIMapController.WatchVideo\nwait 1\npress TestAdCard.Close\nwait 4\n'
+    printf 'press UIMapController.WatchVideoForProps\nwait 6\npress TestAdCard.Close\nwait 4\n'
+} >"$work/video.txt"
+run video 3
+python3 - "$work/video.jsonl" <<'PY' || fail "the rewarded videos did not pay as they should"
+import json, sys
+events = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8")]
+kinds = [e["text"] for e in events if e["kind"] == "label" and e["name"] == "Kind"]
+rewards = [(e["what"], e["amount"]) for e in events if e["kind"] == "reward"]
+shown = [e for e in events if e["kind"] == "panel" and e["name"] == "TestAdCard" and e["active"]]
+assert len(shown) == 6, f"{len(shown)} cards shown"
+# Each card's kind label changes only when the kind differs: both networks must appear.
+assert "Video: rewardedVideo" in kinds and "Rewarded ad" in kinds, kinds
+assert rewards[:4] == [("coins", 10)] * 4, rewards
+assert len(rewards) == 5 and rewards[4] in [("coins", 2), ("lures", 2)], rewards
+badge = [(e["t"], e["active"]) for e in events if e["kind"] == "panel" and e["name"] == "CoinAdsRes"]
+assert all(abs(b[0] - a[0] - 3) < 0.05 for a, b in zip(badge[0::2], badge[1::2])), badge
+PY
+echo "headless_map_screen: all checks passed"
