@@ -20,6 +20,7 @@ run() {  # NAME SEED [FLAGS]: runs $work/NAME.txt into $work/NAME.jsonl, fresh d
 
 # A new player holds 100 coins; ten balls cost 50.
 cat >"$work/shop.txt" <<'SCRIPT'
+scene MapScene
 wait 1.5
 press UIMapController.CloseWarningPanel
 press UIMapController.ShowShop
@@ -57,8 +58,7 @@ PY
 # whose draw picks the video, which moves the later adverts earlier.
 echo '{"test_ads": {"fail_kinds": ["video_load"]}}' >"$work/no-video.json"
 {
-    echo "wait 1.5"
-    echo "press UIMapController.CloseWarningPanel"
+    printf 'scene MapScene\nwait 1.5\npress UIMapController.CloseWarningPanel\n'
     for _ in $(seq 16); do
         printf 'press UIMapController.ShowShop\nwait 0.1\npress UIMapController.CloseShop\nwait 0.2\n'
         printf 'press TestAdCard.Close\nwait 0.8\n'
@@ -87,8 +87,7 @@ PY
 
 # Coin videos until both networks have shown one, one closed early, then an item video.
 {
-    echo "wait 1.5"
-    echo "press UIMapController.CloseWarningPanel"
+    printf 'scene MapScene\nwait 1.5\npress UIMapController.CloseWarningPanel\n'
     for _ in 1 2 3 4; do printf 'press UIMapController.WatchVideo\nwait 6\npress TestAdCard.Close\nwait 1\n'; done
     printf 'press UIMapController.WatchVideo\nwait 1\npress TestAdCard.Close\nwait 4\n'
     printf 'press UIMapController.WatchVideoForProps\nwait 6\npress TestAdCard.Close\nwait 4\n'

@@ -1,5 +1,6 @@
 // The map screen's prompts and badges: the reach and cooling prompt, the no-GPS prompt, the
-// warning at start, the not-enough-coins panel and the two reward badges.
+// warning at start (above the bottom buttons, leaving the avatar and the streets around it free
+// to tap and drag), the not-enough-coins panel and the two reward badges.
 #include "engine/world.h"
 #include "game/content/map_scene_hud_parts.h"
 #include "game/content/ui_widgets.h"
@@ -56,7 +57,7 @@ void build_prompts(engine::SceneObject& canvas, UIMapController& map) {
     map.Panel_Warning = &message_box(
         canvas, map, "Panel_Warning",
         "Watch your surroundings while you play. Never play while driving or crossing a street.",
-        {0.08f, 0.36f}, {0.92f, 0.64f}, "CloseWarningPanel", "I will");
+        {0.04f, 0.17f}, {0.96f, 0.33f}, "CloseWarningPanel", "I will");
     map.NoEnoughCoin = &message_box(canvas, map, "NoEnoughCoin",
                                     "Not enough coins. Supply points and videos give more.",
                                     {0.1f, 0.4f}, {0.9f, 0.6f}, "CloseNoCoin", "OK");
