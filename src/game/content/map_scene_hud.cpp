@@ -21,7 +21,7 @@ void wire_sound(engine::World& world, UIMapController& map) {
     map.TimeAudio = clip_or_silent(world, "TimeAudio");
     map.GiveReward = clip_or_silent(world, "GiveReward");
     map.SpawnPlayer = clip_or_silent(world, "SpawnPlayer");
-    if (SoundManager* sound = SoundManager::instance()) {
+    if (SoundManager* sound = SoundManager::instance(world)) {
         map.AudioMusic = sound->musicSource;
         map.AudioSound = sound->UIEFXSource;
         map.OtherSounds.push_back(sound->animalSource);

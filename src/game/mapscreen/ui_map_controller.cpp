@@ -94,11 +94,11 @@ void UIMapController::set_CurrentMapState(MapState state) {
 }
 
 GameDataManager* UIMapController::store() {
-    return GameDataManager::Instance();
+    return GameDataManager::Instance(world());
 }
 
 MobileAdsManager* UIMapController::ads() {
-    return MobileAdsManager::Instance.get();
+    return MobileAdsManager::Instance(world());
 }
 
 void UIMapController::show_top_banner() {
@@ -127,7 +127,7 @@ void UIMapController::start() {
     GameDataManager* data = store();
     if (data) coin_listener_ = data->CoinNumberChaneged.subscribe([this] { InitCoinData(); });
     world().screen().keep_awake = true;
-    if (auto* sound = SoundManager::instance()) sound->PlayBGMMap();
+    if (auto* sound = SoundManager::instance(world())) sound->PlayBGMMap();
     if (data) {
         apply_music_switch(data->MusicState());
         apply_sound_switch(data->SoundState());
@@ -142,7 +142,7 @@ void UIMapController::start() {
 
 void UIMapController::on_disable() {
     if (coin_listener_ == 0) return;
-    if (!GameDataManager::ApplicationIsQuitting())
+    if (!GameDataManager::ApplicationIsQuitting(world()))
         if (auto* data = store()) data->CoinNumberChaneged.unsubscribe(coin_listener_);
     coin_listener_ = 0;
 }
@@ -238,7 +238,7 @@ void UIMapController::CloseWarningPanel() {
 }
 
 void UIMapController::DelayShowMore() {
-    if (PlayerPrefsKey::IsShowNetMore) return;
+    if (PlayerPrefsKey::of(world()).IsShowNetMore) return;
     if (!PromoCanShowAds || !PromoShowWindow) {
         engine::Log::info("No cross-promotion window on this map screen");
         return;
@@ -427,7 +427,7 @@ void UIMapController::ExitCatch(bool IsCatchAnimal) {
     set_CurrentMapState(MapState::OnMap);
     InitData();  // the catch screen spent balls, the shop may have sold some
     set_shown(CommonPanel, true);
-    if (auto* sound = SoundManager::instance()) sound->PlayBGMMap();
+    if (auto* sound = SoundManager::instance(world())) sound->PlayBGMMap();
     show_top_banner();
 }
 

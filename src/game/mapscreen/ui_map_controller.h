@@ -191,8 +191,8 @@ class UIMapController : public engine::Component, public platform::VideoShowList
     void bind_video_operations();
     void bind_item_operations();
 
-    static GameDataManager* store();
-    static MobileAdsManager* ads();
+    GameDataManager* store();
+    MobileAdsManager* ads();
     void show_top_banner();
     void hide_banner();
     // Hands `panel` to the ads manager's panel-closing advert, or hides it without one.

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/log.h"
+#include "engine/world.h"
 #include "game/mapscreen/ui_map_controller.h"
 #include "game/mapscreen/ui_objects.h"
 #include "game/shell/sound_manager.h"
@@ -20,8 +21,8 @@ std::optional<int> parse_count(const std::string& text) {
     return value;
 }
 
-void play_ui(const UIShopPanelController::Clip& clip) {
-    if (auto* sound = SoundManager::instance(); sound && clip) sound->playUIEfx(clip);
+void play_ui(engine::World& world, const UIShopPanelController::Clip& clip) {
+    if (auto* sound = SoundManager::instance(world); sound && clip) sound->playUIEfx(clip);
 }
 
 // The count an item name adds to; null for a name the shop does not sell.
@@ -52,13 +53,13 @@ void UIShopPanelController::on_enable() {
 }
 
 void UIShopPanelController::refresh_coins() {
-    if (GameDataManager* data = GameDataManager::Instance())
+    if (GameDataManager* data = GameDataManager::Instance(world()))
         set_text(userCoinLabel, std::to_string(data->User_coin()));
 }
 
 void UIShopPanelController::itemClick(const std::string& count, const std::string& price,
                                       const std::string& item) {
-    play_ui(actionButtonEFX);
+    play_ui(world(), actionButtonEFX);
     const auto parsed_count = parse_count(count);
     const auto parsed_cost = parse_count(price);
     // An offer the shop cannot honour would take coins for nothing: refuse it.
@@ -70,7 +71,7 @@ void UIShopPanelController::itemClick(const std::string& count, const std::strin
     itemCount = *parsed_count;
     cost = *parsed_cost;
     itemname = item;
-    GameDataManager* data = GameDataManager::Instance();
+    GameDataManager* data = GameDataManager::Instance(world());
     if (!data) return;
     if (data->User_coin() < cost) {
         set_shown(nocoin, true);
@@ -82,9 +83,9 @@ void UIShopPanelController::itemClick(const std::string& count, const std::strin
 }
 
 void UIShopPanelController::buyItem() {
-    play_ui(BuyOk);
+    play_ui(world(), BuyOk);
     closeBox(buyConfirm);
-    GameDataManager* data = GameDataManager::Instance();
+    GameDataManager* data = GameDataManager::Instance(world());
     auto adder = adder_of(itemname);
     if (!data || !adder) return;
     data->set_User_coin(data->User_coin() - cost);
@@ -95,7 +96,7 @@ void UIShopPanelController::buyItem() {
 }
 
 void UIShopPanelController::closeBox(const engine::Ref<engine::SceneObject>& box) {
-    play_ui(ConfrimButtonEFX);
+    play_ui(world(), ConfrimButtonEFX);
     set_shown(box, false);
 }
 

@@ -20,7 +20,6 @@ class MapScreenWorld : public state_test::StateWorld {
     using MapState = game::UIMapController::MapState;
 
     MapScreenWorld() {
-        game::PlayerPrefsKey::reset_for_tests();
         game::build_map_scene_sound(world());
         map_ = &game::build_map_scene_hud(world());
         step();

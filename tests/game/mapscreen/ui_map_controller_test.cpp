@@ -87,7 +87,7 @@ TEST_F(MapScreen, NoGpsShowsOncePerRunAndItsCloseRestoresOnlyAPanelState) {
 }
 
 TEST_F(MapScreen, SwitchesMuteTheSoundManagersSourcesAndTwoPressesRestoreThem) {
-    auto* sound = game::SoundManager::instance();
+    auto* sound = game::SoundManager::instance(world());
     ASSERT_NE(sound, nullptr);
     ASSERT_TRUE(press("UIMapController.ShowSetting"));
     EXPECT_TRUE(shown(map().MusicOpenSprite));
