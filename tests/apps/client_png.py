@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Facts about a PNG the game wrote, for the window tests: size, distinct colours, the share of
-the most common colour, and (given two files) the share of pixels that differ.
+the most common colour, (given two files) the share of pixels that differ, and the share of a
+box's pixels near a colour.
 
     client_png.py stats FILE           -> {"width", "height", "colors", "top_share"}
     client_png.py diff FILE_A FILE_B   -> {"changed_share"}
+    client_png.py region FILE X0 Y0 X1 Y1 R G B -> {"share"} of the box near that colour
 
 Reads 8-bit RGB/RGBA non-interlaced PNGs (what stb_image_write makes) with the standard library
 only."""
@@ -72,6 +74,14 @@ def main():
             return
         changed = sum(1 for p, q in zip(a, b) if max(abs(p[i] - q[i]) for i in range(3)) > 8)
         print(json.dumps({"changed_share": changed / len(a)}))
+    elif len(sys.argv) == 10 and sys.argv[1] == "region":
+        # region FILE X0 Y0 X1 Y1 R G B: the share of the box's pixels (top-left origin, ends
+        # excluded) within 40 of the colour in each channel.
+        w, h, px = read_png(sys.argv[2])
+        x0, y0, x1, y1, r, g, b = (int(v) for v in sys.argv[3:])
+        box = [px[y * w + x] for y in range(max(0, y0), min(h, y1)) for x in range(max(0, x0), min(w, x1))]
+        near = sum(1 for p in box if max(abs(p[0] - r), abs(p[1] - g), abs(p[2] - b)) <= 40)
+        print(json.dumps({"share": near / len(box) if box else 0.0}))
     else:
         raise SystemExit(__doc__)
 
