@@ -85,26 +85,37 @@ hidden = [e for e in events if e["kind"] == "panel" and e["name"] == "ShopPanel"
 assert len(hidden) == 16, len(hidden)
 PY
 
-# Coin videos until both networks have shown one, one closed early, then an item video.
-{
+# Coin videos on each network alone (the other one told to fail its loads, so the game's draw
+# between them cannot hide one): two watched to the end pay 10 coins each, one closed early pays
+# nothing; on the video network an item video then pays its item reward.
+video_script() {  # EXTRA: the lines after the coin videos
     printf 'scene MapScene\nwait 1.5\npress UIMapController.CloseWarningPanel\n'
-    for _ in 1 2 3 4; do printf 'press UIMapController.WatchVideo\nwait 6\npress TestAdCard.Close\nwait 1\n'; done
-    printf 'press UIMapController.WatchVideo\nwait 1\npress TestAdCard.Close\nwait 4\n'
-    printf 'press UIMapController.WatchVideoForProps\nwait 6\npress TestAdCard.Close\nwait 4\n'
-} >"$work/video.txt"
-run video 3
-python3 - "$work/video.jsonl" <<'PY' || fail "the rewarded videos did not pay as they should"
+    for _ in 1 2; do printf 'press UIMapController.WatchVideo\nwait 6\npress TestAdCard.Close\nwait 1\n'; done
+    printf 'press UIMapController.WatchVideo\nwait 1\npress TestAdCard.Close\nwait 4\n%b' "$1"
+}
+video_script 'press UIMapController.WatchVideoForProps\nwait 6\npress TestAdCard.Close\nwait 4\n' >"$work/video.txt"
+echo '{"test_ads": {"fail_kinds": ["rewarded_load"]}}' >"$work/video-only.json"
+run video 3 --settings "$work/video-only.json"
+video_script '' >"$work/rewarded.txt"
+run rewarded 3 --settings "$work/no-video.json"
+python3 - "$work/video.jsonl" "$work/rewarded.jsonl" <<'PY' || fail "the rewarded videos did not pay as they should"
 import json, sys
-events = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8")]
-kinds = [e["text"] for e in events if e["kind"] == "label" and e["name"] == "Kind"]
-rewards = [(e["what"], e["amount"]) for e in events if e["kind"] == "reward"]
-shown = [e for e in events if e["kind"] == "panel" and e["name"] == "TestAdCard" and e["active"]]
-assert len(shown) == 6, f"{len(shown)} cards shown"
-# Each card's kind label changes only when the kind differs: both networks must appear.
-assert "Video: rewardedVideo" in kinds and "Rewarded ad" in kinds, kinds
-assert rewards[:4] == [("coins", 10)] * 4, rewards
-assert len(rewards) == 5 and rewards[4] in [("coins", 2), ("lures", 2)], rewards
-badge = [(e["t"], e["active"]) for e in events if e["kind"] == "panel" and e["name"] == "CoinAdsRes"]
-assert all(abs(b[0] - a[0] - 3) < 0.05 for a, b in zip(badge[0::2], badge[1::2])), badge
+def read(path):
+    events = [json.loads(line) for line in open(path, encoding="utf-8")]
+    logs = [e["msg"] for e in events if e["kind"] == "log"]
+    shows = {"video": sum(m.startswith("OnVideoShowStart:") for m in logs),
+             "rewarded": sum(m == "Rewarded ad recorded an impression." for m in logs)}
+    rewards = [(e["what"], e["amount"]) for e in events if e["kind"] == "reward"]
+    cards = sum(e["kind"] == "panel" and e["name"] == "TestAdCard" and e["active"] for e in events)
+    badge = [(e["t"], e["active"]) for e in events if e["kind"] == "panel" and e["name"] == "CoinAdsRes"]
+    assert all(abs(b[0] - a[0] - 3) < 0.05 for a, b in zip(badge[0::2], badge[1::2])), badge
+    return shows, rewards, cards
+shows, rewards, cards = read(sys.argv[1])
+assert shows == {"video": 4, "rewarded": 0} and cards == 4, (shows, cards)
+assert len(rewards) == 3 and rewards[:2] == [("coins", 10)] * 2, rewards
+assert rewards[2] in [("coins", 2), ("lures", 2)], rewards
+shows, rewards, cards = read(sys.argv[2])
+assert shows == {"video": 0, "rewarded": 3} and cards == 3, (shows, cards)
+assert rewards == [("coins", 10)] * 2, rewards
 PY
 echo "headless_map_screen: all checks passed"
