@@ -9,6 +9,8 @@
 #include "engine/world.h"
 #include "platform/location/location_pump.h"
 #include "platform/location/muted_log_test.h"
+#include "platform/location/track/gpx_parser.h"
+#include "platform/location/track/nmea_parser.h"
 
 namespace {
 
@@ -53,8 +55,8 @@ TEST_F(TrackReplayTest, PlaysOnGameTimeAtTheRecordedSpacing) {
     Track track = walk_north(5);
     track.points[1].time = 1002.0;  // 2 s after the first
     track.points[2].time.reset();   // no stamp: 1 s after the one before
-    track.points[3].time = 1002.5;  // earlier than where it would play: right after it
-    track.points[4].time = 1010.0;  // 7.5 s after the stamp before it
+    track.points[3].time = 1002.5;  // earlier than where it would play: a step after it
+    track.points[4].time = 1010.0;  // 8 s after the second, whatever the points between did
     TrackReplay replay(track, [&world] { return world.time().time; });
     platform::LocationPump pump(world, nullptr, &replay);
 
@@ -67,7 +69,7 @@ TEST_F(TrackReplayTest, PlaysOnGameTimeAtTheRecordedSpacing) {
     });
     world.run_for(12.0);
 
-    const double expected[] = {0.0, 2.0, 3.0, 3.0, 10.5};
+    const double expected[] = {0.0, 2.0, 3.0, 4.0, 10.0};
     ASSERT_EQ(played.size(), 5u);
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
@@ -79,6 +81,52 @@ TEST_F(TrackReplayTest, PlaysOnGameTimeAtTheRecordedSpacing) {
     EXPECT_EQ(engine::Log::count("line 4: time stamp earlier"), 1u);
     EXPECT_TRUE(replay.finished());
     EXPECT_EQ(engine::Log::count("replay finished"), 1u);
+}
+
+// A stamp going back in time plays in order of arrival and leaves the points after it on their
+// recorded times, with the filter the game asks for (every 100 ms, 0.1 m).
+TEST_F(TrackReplayTest, AStampGoingBackPlaysInOrderAndDelaysNothing) {
+    const Track tracks[] = {
+        platform::parse_gpx(
+            "<gpx><trk><trkseg>\n"
+            "<trkpt lat=\"37.78000\" lon=\"-122.41\"><time>2024-05-01T10:00:00Z</time></trkpt>\n"
+            "<trkpt lat=\"37.78001\" lon=\"-122.41\"><time>2024-05-01T10:00:05Z</time></trkpt>\n"
+            "<trkpt lat=\"37.78002\" lon=\"-122.41\"><time>2024-05-01T09:59:00Z</time></trkpt>\n"
+            "<trkpt lat=\"37.78003\" lon=\"-122.41\"><time>2024-05-01T10:00:07Z</time></trkpt>\n"
+            "</trkseg></trk></gpx>\n",
+            "back.gpx"),
+        platform::parse_nmea("$GPGGA,100000.00,3746.8000,N,12224.6000,W,1,08,0.9,16.0,M,,M,,\r\n"
+                             "$GPGGA,100005.00,3746.8006,N,12224.6000,W,1,08,0.9,16.0,M,,M,,\r\n"
+                             "$GPGGA,095904.00,3746.8012,N,12224.6000,W,1,08,0.9,16.0,M,,M,,\r\n"
+                             "$GPGGA,100007.00,3746.8018,N,12224.6000,W,1,08,0.9,16.0,M,,M,,\r\n",
+                             "back.nmea"),
+    };
+    for (const Track& track : tracks) {
+        SCOPED_TRACE(track.source);
+        engine::Log::clear_recent();
+        ASSERT_EQ(track.points.size(), 4u);
+        engine::World world;
+        TrackReplay replay(track, [&world] { return world.time().time; });
+        platform::LocationPump pump(world, nullptr, &replay);
+        std::vector<std::pair<double, double>> played;  // latitude, seconds after the request
+        replay.request(100, 0.1f, [&](std::optional<NativeFix> fix) {
+            played.emplace_back(fix->latitude, world.time().time);
+        });
+        world.run_for(10.0);
+
+        const double expected[] = {0.0, 5.0, 6.0, 7.0};
+        ASSERT_EQ(played.size(), 4u);
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(played[i].first, track.points[i].latitude, 1e-9);
+            EXPECT_GE(played[i].second, expected[i] - 1e-6);
+            EXPECT_LT(played[i].second, expected[i] + 1.0 / 30);
+        }
+        EXPECT_EQ(engine::Log::count("line " + std::to_string(track.points[2].line) +
+                                     ": time stamp earlier than the points before it, played in "
+                                     "order of arrival 1.00 s after the point before"),
+                  1u);
+    }
 }
 
 TEST_F(TrackReplayTest, HonoursMinimumIntervalAndDistance) {

@@ -1,6 +1,8 @@
 #include "platform/location/track/track_replay.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -12,33 +14,72 @@ namespace {
 // Game time can land a hair short of a whole second after many float frame steps.
 constexpr double kDueSlack = 1e-6;
 
+// The offset at which each stamped point plays when its stamp is the newest so far: its distance
+// in recorded time from the first stamped point, which plays after one second per unstamped point
+// before it. Empty for an unstamped point and for one stamped earlier than a point before it.
+std::vector<std::optional<double>> recorded_offsets(const Track& track) {
+    std::vector<std::optional<double>> recorded(track.points.size());
+    std::optional<double> first_stamp;
+    double first_offset = 0.0;
+    std::optional<double> newest;
+    for (std::size_t i = 0; i < track.points.size(); ++i) {
+        const std::optional<double>& stamp = track.points[i].time;
+        if (!stamp) continue;
+        if (!first_stamp) {
+            first_stamp = stamp;
+            first_offset = static_cast<double>(i);
+        }
+        if (newest && *stamp < *newest) continue;
+        newest = stamp;
+        recorded[i] = first_offset + (*stamp - *first_stamp);
+    }
+    return recorded;
+}
+
+std::string seconds_text(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", seconds);
+    return text;
+}
+
+// A point that cannot keep its recorded time (stamped before a point already played) plays in
+// the order it arrived: one second after the point before it, or sooner when the points up to
+// the next one with a usable stamp must share a shorter gap, so it never delays that one.
+double step_in_arrival_order(const std::vector<std::optional<double>>& recorded, std::size_t index,
+                             double previous) {
+    for (std::size_t next = index + 1; next < recorded.size(); ++next) {
+        if (recorded[next] && *recorded[next] > previous) {
+            const double share =
+                (*recorded[next] - previous) / static_cast<double>(next - index + 1);
+            return std::min(1.0, share);
+        }
+    }
+    return 1.0;
+}
+
 std::vector<double> playback_offsets(const Track& track) {
+    const std::vector<std::optional<double>> recorded = recorded_offsets(track);
     std::vector<double> offsets;
     offsets.reserve(track.points.size());
-    std::optional<double> last_stamp;  // newest recorded time seen
-    double last_stamp_offset = 0.0;    // the offset it was played at
-    for (const TrackPoint& point : track.points) {
-        double offset = 0.0;
-        if (!offsets.empty()) {
-            const double previous = offsets.back();
-            if (point.time && last_stamp) {
-                offset = last_stamp_offset + (*point.time - *last_stamp);
-                if (offset < previous) {
-                    engine::Log::warning("Track " + track.source + " line " +
-                                         std::to_string(point.line) +
-                                         ": time stamp earlier than the point before, played "
-                                         "right after it");
-                    offset = previous;
-                }
-            } else {
-                offset = previous + 1.0;
-            }
+    for (std::size_t i = 0; i < track.points.size(); ++i) {
+        if (offsets.empty()) {
+            offsets.push_back(0.0);
+            continue;
         }
-        if (point.time) {
-            last_stamp = point.time;
-            last_stamp_offset = offset;
+        const double previous = offsets.back();
+        const TrackPoint& point = track.points[i];
+        if (!point.time) {
+            offsets.push_back(previous + 1.0);
+        } else if (recorded[i] && *recorded[i] > previous) {
+            offsets.push_back(*recorded[i]);
+        } else {
+            const double step = step_in_arrival_order(recorded, i, previous);
+            engine::Log::warning("Track " + track.source + " line " + std::to_string(point.line) +
+                                 ": time stamp earlier than the points before it, played in "
+                                 "order of arrival " +
+                                 seconds_text(step) + " s after the point before");
+            offsets.push_back(previous + step);
         }
-        offsets.push_back(offset);
     }
     return offsets;
 }

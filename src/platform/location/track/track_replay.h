@@ -1,11 +1,12 @@
 // TrackReplay: plays a recorded Track back as native location updates (`--track FILE`).
 //
 // Playback starts at the request: the first point at once, each later one when as much game
-// time has passed as the recording shows between them (1 s for a point without a time stamp,
-// none for one stamped earlier than its predecessor). The request's minimum interval and
-// distance are honoured on the recording's clock, so the same fixes pass at any frame rate.
-// A new request plays the track again from its first point; after the last point the position
-// stays where the walk ended.
+// time has passed as the recording shows between them (1 s for a point without a time stamp).
+// A point stamped earlier than one already played plays in order of arrival, a short step after
+// the point before it, and never moves the points after it off their recorded times. The request's
+// minimum interval and distance are honoured on the recording's clock, so the same fixes pass at
+// any frame rate. A new request plays the track again from its first point; after the last point
+// the position stays where the walk ended.
 //
 // Main thread only: dispatch() runs between frames and calls the callback directly.
 #pragma once
