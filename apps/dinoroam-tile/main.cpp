@@ -146,6 +146,10 @@ int main(int argc, char** argv) {
     std::optional<map::VectorTile> tile;
     std::string error;
     auto decode = [&] {
+        if (data.decoded) {  // an over-zoomed child comes decoded
+            tile = *data.decoded;
+            return;
+        }
         auto decoded = map::decode_tile(data.bytes, map::DecodeMode::Strict);
         if (decoded) {
             tile = std::move(decoded).value();

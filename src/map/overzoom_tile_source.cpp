@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "map/pipeline/mvt_decoder.h"
-#include "map/pipeline/mvt_encoder.h"
 #include "map/pipeline/tile_clipper.h"
 
 namespace map {
@@ -78,7 +77,8 @@ void OverzoomTileSource::fetch_level(const TileId& tile, int levels_up, TileCall
 void OverzoomTileSource::answer_from(const TileId& tile, const TileId& ancestor,
                                      std::shared_ptr<const VectorTile> decoded,
                                      const TileCallback& done) {
-    done(TileData::found(encode_tile(clip_to_descendant(*decoded, ancestor, tile))));
+    done(TileData::found(
+        std::make_shared<const VectorTile>(clip_to_descendant(*decoded, ancestor, tile))));
 }
 
 std::shared_ptr<const VectorTile> OverzoomTileSource::cached(const TileId& ancestor) {

@@ -1,11 +1,12 @@
 // OverzoomTileSource: serves tiles deeper than its inner source holds by clipping an ancestor.
 //
 // The game shows zoom 16 while the shipped data is zoom 15: each zoom 16 tile is its parent's
-// geometry clipped to the child's quarter and scaled up (see tile_clipper.h), encoded again so
-// it travels like any other tile. When the inner source states its deepest zoom the ancestor is
-// asked directly; otherwise the tile itself is asked first, then each ancestor in turn, up to
-// `max_levels` zooms up. Recently decoded ancestors are kept, because the four children of a
-// parent are usually asked together. Completes on the inner source's completion thread.
+// geometry clipped to the child's quarter and scaled up (see tile_clipper.h), handed on decoded
+// (TileData::decoded) so the mesh build reads it without an encode and decode between. When the
+// inner source states its deepest zoom the ancestor is asked directly; otherwise the tile itself is
+// asked first, then each ancestor in turn, up to `max_levels` zooms up. Recently decoded ancestors
+// are kept, because the four children of a parent are usually asked together. Completes on the
+// inner source's completion thread.
 #pragma once
 
 #include <deque>

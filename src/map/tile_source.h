@@ -13,6 +13,7 @@
 #include <string>
 
 #include "map/tile_id.h"
+#include "map/vector_tile.h"
 
 namespace map {
 
@@ -22,11 +23,19 @@ struct TileData {
     FetchStatus status = FetchStatus::NotFound;
     std::string bytes;    // the tile as stored (possibly gzip-compressed), when found
     std::string message;  // what went wrong, when failed
+    // A found tile the source made itself (an over-zoomed child), handed on already decoded so
+    // it is not encoded only to be decoded again; `bytes` is empty then.
+    std::shared_ptr<const VectorTile> decoded;
 
-    static TileData found(std::string bytes) { return {FetchStatus::Found, std::move(bytes), {}}; }
-    static TileData not_found() { return {FetchStatus::NotFound, {}, {}}; }
+    static TileData found(std::string bytes) {
+        return {FetchStatus::Found, std::move(bytes), {}, {}};
+    }
+    static TileData found(std::shared_ptr<const VectorTile> tile) {
+        return {FetchStatus::Found, {}, {}, std::move(tile)};
+    }
+    static TileData not_found() { return {FetchStatus::NotFound, {}, {}, {}}; }
     static TileData failed(std::string message) {
-        return {FetchStatus::Failed, {}, std::move(message)};
+        return {FetchStatus::Failed, {}, std::move(message), {}};
     }
 };
 

@@ -90,16 +90,19 @@ struct TileWorkerPool::Shared : std::enable_shared_from_this<Shared> {
                     self->finish(job, {{}, TileJobStatus::Failed, {}, data.message, {}});
                     return;
                 case FetchStatus::Found:
-                    self->post(
-                        [self, job, bytes = std::move(data.bytes)] { self->build(job, bytes); });
+                    self->post([self, job, data = std::move(data)] { self->build(job, data); });
             }
         });
     }
 
-    // Worker thread: decode and build.
-    void build(const std::shared_ptr<Job>& job, const std::string& bytes) {
+    // Worker thread: decode (unless the source handed the tile on decoded) and build.
+    void build(const std::shared_ptr<Job>& job, const TileData& data) {
         if (job->cancelled) return;
-        auto tile = decode_tile(bytes, DecodeMode::Lenient, job->tile.name());
+        if (data.decoded) {
+            build_from(job, *data.decoded);
+            return;
+        }
+        auto tile = decode_tile(data.bytes, DecodeMode::Lenient, job->tile.name());
         if (!tile) {
             engine::Log::error("[Map] tile " + job->tile.name() +
                                " is unreadable: " + tile.error());
@@ -111,10 +114,14 @@ struct TileWorkerPool::Shared : std::enable_shared_from_this<Shared> {
             finish(job, {{}, TileJobStatus::Failed, {}, tile.error(), {}});
             return;
         }
+        build_from(job, *tile);
+    }
+
+    void build_from(const std::shared_ptr<Job>& job, const VectorTile& tile) {
         if (job->cancelled) return;
         TileJobResult result;
         result.status = TileJobStatus::Built;
-        result.mesh = build_tile_mesh(*tile, job->tile, job->projection, options.build);
+        result.mesh = build_tile_mesh(tile, job->tile, job->projection, options.build);
         finish(job, std::move(result));
     }
 };

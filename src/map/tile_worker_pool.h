@@ -1,7 +1,8 @@
 // TileWorkerPool: fetches, decodes and builds tiles on worker threads and hands the finished
 // meshes to the main thread, which drains them between frames.
 //
-// A job runs fetch -> decode (lenient) -> build; a tile whose bytes cannot be decoded is built
+// A job runs fetch -> decode (lenient) -> build, leaving out the decode for a tile its source
+// handed on decoded (an over-zoomed child); a tile whose bytes cannot be decoded is built
 // from the fallback source instead, when there is one, so a garbled download never leaves a
 // hole. Jobs for tiles no longer wanted are cancelled: they stop at the next step and their
 // result is never handed over. With zero threads every step runs inside poll() on the calling
@@ -14,8 +15,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "map/tile_mesh.h"
 #include "map/pipeline/tile_mesh_builder.h"
+#include "map/tile_mesh.h"
 #include "map/tile_source.h"
 #include "map/world_projection.h"
 

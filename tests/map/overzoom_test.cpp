@@ -5,11 +5,14 @@
 
 #include "engine/log.h"
 #include "map/directory_tile_source.h"
+#include "map/mercator.h"
+#include "map/overzoom_tile_source.h"
 #include "map/pipeline/layer_builder.h"
 #include "map/pipeline/mvt_decoder.h"
 #include "map/pipeline/mvt_encoder.h"
-#include "map/overzoom_tile_source.h"
 #include "map/pipeline/tile_clipper.h"
+#include "map/pipeline/tile_mesh_builder.h"
+#include "map/tile_worker_pool.h"
 #include "test_files.h"
 
 namespace map {
@@ -145,7 +148,8 @@ TEST(OverzoomTileSource, ServesZoom16FromTheZoom15DataAndClimbsWhenItMustGuess) 
             std::optional<TileData> data;
             source->fetch(child, [&](TileData d) { data = std::move(d); });
             ASSERT_TRUE(data && data->status == FetchStatus::Found) << child.name();
-            auto tile = decode_tile(data->bytes, DecodeMode::Strict);
+            ASSERT_TRUE(data->decoded) << "a clipped child comes decoded";
+            auto tile = decode_tile(encode_tile(*data->decoded), DecodeMode::Strict);
             ASSERT_TRUE(tile.ok()) << child.name() << ": " << tile.error();
             if (const Layer* l = tile->layer("poi_label")) pois += l->features.size();
         }
@@ -160,6 +164,56 @@ TEST(OverzoomTileSource, ServesZoom16FromTheZoom15DataAndClimbsWhenItMustGuess) 
     guessing.fetch({5238 << 5, 12666 << 5, 20}, [&](TileData d) { deep = std::move(d); });
     EXPECT_EQ(deep->status, FetchStatus::NotFound);
     engine::Log::set_stderr_enabled(true);
+}
+
+void expect_same_buffers(const TileMesh& a, const TileMesh& b, const std::string& what) {
+    EXPECT_EQ(a.side, b.side) << what;
+    for (std::size_t l = 0; l < kMeshLayerCount; ++l) {
+        const MeshBuffer& x = a.layers[l];
+        const MeshBuffer& y = b.layers[l];
+        const std::string layer = what + " " + std::string(to_string(static_cast<MeshLayer>(l)));
+        EXPECT_EQ(x.positions, y.positions) << layer;
+        EXPECT_EQ(x.normals, y.normals) << layer;
+        EXPECT_EQ(x.colors, y.colors) << layer;
+        EXPECT_EQ(x.indices, y.indices) << layer;
+    }
+    ASSERT_EQ(a.pois.size(), b.pois.size()) << what;
+    for (std::size_t i = 0; i < a.pois.size(); ++i) {
+        EXPECT_EQ(a.pois[i].kind, b.pois[i].kind) << what;
+        EXPECT_EQ(a.pois[i].name, b.pois[i].name) << what;
+        EXPECT_EQ(a.pois[i].position, b.pois[i].position) << what;
+        EXPECT_EQ(a.pois[i].feature_id, b.pois[i].feature_id) << what;
+    }
+}
+
+// The workers build a clipped child straight from the clipper's output; the meshes must be
+// those the child's encoded bytes would have given.
+TEST(OverzoomTileSource, WorkersBuildTheSameMeshesAsFromTheEncodedChild) {
+    auto path = TilePathTemplate::parse((map_test::sf_folder() / "{z}-{x}-{y}.mvt").string());
+    auto folder = std::make_shared<DirectoryTileSource>(std::move(path).value());
+    const TileId parent_id{5238, 12666, 15};
+    auto parent = decode_tile(map_test::read_file(map_test::sf_tile(parent_id.x, parent_id.y)),
+                              DecodeMode::Lenient);
+    ASSERT_TRUE(parent.ok());
+    const WorldProjection projection(tile_center(parent_id));
+
+    TileWorkerOptions inline_workers;
+    inline_workers.threads = 0;
+    TileWorkerPool pool(std::make_shared<OverzoomTileSource>(folder, 15), inline_workers);
+    for (const TileId& child : children(parent_id)) ASSERT_TRUE(pool.request(child, projection));
+    const auto results = pool.poll(8);
+    ASSERT_EQ(results.size(), 4u);
+    std::size_t triangles = 0;
+    for (const TileJobResult& r : results) {
+        ASSERT_EQ(r.status, TileJobStatus::Built) << r.tile.name() << ": " << r.message;
+        auto round_trip = decode_tile(encode_tile(clip_to_descendant(*parent, parent_id, r.tile)),
+                                      DecodeMode::Lenient, r.tile.name());
+        ASSERT_TRUE(round_trip.ok()) << round_trip.error();
+        const TileMesh expected = build_tile_mesh(*round_trip, r.tile, projection);
+        expect_same_buffers(r.mesh, expected, r.tile.name());
+        triangles += r.mesh.triangle_count();
+    }
+    EXPECT_GT(triangles, 1000u) << "real streets and buildings, not empty tiles";
 }
 
 }  // namespace

@@ -174,8 +174,8 @@ TEST_F(TileSources, TheGameSourceFallsBackToGeneratedTiles) {
     auto source = open_map_tile_source({TileSourceKind::Default, ""}, context);
     ASSERT_TRUE(source.ok()) << source.error();
     // Inside the data: a clipped quarter of the real tile; far away: a generated one.
-    auto real = decode_tile(fetch_now(**source, {10477, 25332, 16}).bytes, DecodeMode::Strict);
-    ASSERT_TRUE(real.ok());
+    auto real = fetch_now(**source, {10477, 25332, 16}).decoded;
+    ASSERT_TRUE(real);
     EXPECT_NE(real->layer("contour"), nullptr) << "only the real data has contour lines";
     const TileId far{100, 100, 16};
     EXPECT_EQ(fetch_now(**source, far).bytes, encode_tile(make_procedural_tile(far)));
