@@ -74,6 +74,7 @@ void SceneObject::set_parent(SceneObject* parent, bool world_position_stays) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    transform_.changed();
     if (world_position_stays) {
         transform_.set_position(pos);
         transform_.set_rotation(rot);

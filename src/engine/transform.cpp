@@ -5,34 +5,71 @@
 #include "engine/scene_object.h"
 
 namespace engine {
+void Transform::changed() {
+    if (stale_) return;  // the subtree below is stale already
+    stale_ = true;
+    for (SceneObject* child : owner_.children()) child->transform().changed();
+}
+
+const Transform::World& Transform::world() const {
+    if (!stale_) return world_;
+    const Mat4 local = local_matrix();
+    if (const SceneObject* parent = owner_.parent()) {
+        const World& above = parent->transform().world();
+        world_.matrix = above.matrix * local;
+        world_.rotation = glm::normalize(above.rotation * local_rotation_);
+        world_.scale = above.scale * local_scale_;
+    } else {
+        world_.matrix = local;
+        world_.rotation = local_rotation_;
+        world_.scale = local_scale_;
+    }
+    ++world_.version;  // a new state of this transform, told apart from every earlier one
+    stale_ = false;
+    return world_;
+}
+
+std::uint64_t Transform::world_version() const {
+    return world().version;
+}
+
+void Transform::set_local_position(Vec3 p) {
+    local_position_ = p;
+    changed();
+}
+
+void Transform::set_local_rotation(Quat q) {
+    local_rotation_ = glm::normalize(q);
+    changed();
+}
+
+void Transform::set_local_scale(Vec3 s) {
+    local_scale_ = s;
+    changed();
+}
 
 Vec3 Transform::position() const {
-    const SceneObject* parent = owner_.parent();
-    if (!parent) return local_position_;
-    return parent->transform().transform_point(local_position_);
+    return Vec3(world().matrix[3]);
 }
 
 Quat Transform::rotation() const {
-    const SceneObject* parent = owner_.parent();
-    if (!parent) return local_rotation_;
-    return glm::normalize(parent->transform().rotation() * local_rotation_);
+    return world().rotation;
 }
 
 Vec3 Transform::lossy_scale() const {
-    const SceneObject* parent = owner_.parent();
-    if (!parent) return local_scale_;
-    return parent->transform().lossy_scale() * local_scale_;
+    return world().scale;
 }
 
-void Transform::set_position(Vec3 world) {
+void Transform::set_position(Vec3 world_position) {
     const SceneObject* parent = owner_.parent();
-    local_position_ = parent ? parent->transform().inverse_transform_point(world) : world;
+    set_local_position(parent ? parent->transform().inverse_transform_point(world_position)
+                              : world_position);
 }
 
-void Transform::set_rotation(Quat world) {
+void Transform::set_rotation(Quat world_rotation) {
     const SceneObject* parent = owner_.parent();
-    Quat q = parent ? glm::inverse(parent->transform().rotation()) * world : world;
-    local_rotation_ = glm::normalize(q);
+    set_local_rotation(parent ? glm::inverse(parent->transform().rotation()) * world_rotation
+                              : world_rotation);
 }
 
 Mat4 Transform::local_matrix() const {
@@ -41,17 +78,16 @@ Mat4 Transform::local_matrix() const {
     return glm::scale(m, local_scale_);
 }
 
-Mat4 Transform::local_to_world() const {
-    const SceneObject* parent = owner_.parent();
-    return parent ? parent->transform().local_to_world() * local_matrix() : local_matrix();
+const Mat4& Transform::local_to_world() const {
+    return world().matrix;
 }
 
 Vec3 Transform::transform_point(Vec3 local) const {
     return Vec3(local_to_world() * Vec4(local, 1.0f));
 }
 
-Vec3 Transform::inverse_transform_point(Vec3 world) const {
-    return Vec3(world_to_local() * Vec4(world, 1.0f));
+Vec3 Transform::inverse_transform_point(Vec3 world_point) const {
+    return Vec3(world_to_local() * Vec4(world_point, 1.0f));
 }
 
 void Transform::translate(Vec3 delta, bool world_space) {
@@ -63,7 +99,7 @@ void Transform::rotate(Vec3 euler_degrees, bool world_space) {
     if (world_space) {
         set_rotation(r * rotation());
     } else {
-        local_rotation_ = glm::normalize(local_rotation_ * r);
+        set_local_rotation(local_rotation_ * r);
     }
 }
 

@@ -185,6 +185,7 @@ void World::destroy_now(SceneObject& object) {
     object.destroyed_ = true;
     if (object.parent_) std::erase(object.parent_->children_, &object);
     object.parent_ = nullptr;
+    object.transform_.changed();
     std::erase_if(objects_, [&](const auto& p) { return p.get() == &object; });
 }
 
