@@ -2,8 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -18,6 +20,13 @@ namespace {
 using preferences_db::Statement;
 
 const std::string kLogPrefix = "Preferences: ";
+
+// How long one write may wait for another program's write lock before its change is kept in
+// memory: a small part of a frame.
+constexpr int kFrameBusyTimeoutMs = 4;
+// Pauses between tries to commit kept changes, doubling from the first to the longest.
+constexpr double kFirstRetryPause = 0.1;
+constexpr double kLongestRetryPause = 2.0;
 
 // Clears a shared statement when the call that used it ends, whichever way it ends.
 class StatementUse {
@@ -74,6 +83,49 @@ std::string float_text(float value) {
     return std::string(text.data(), end);
 }
 
+// SQLite keeps NaN as NULL; the type column still says float, and GetFloat gives NaN back.
+int bind_value(sqlite3_stmt* set, const PreferenceValue& value) {
+    if (const int* number = std::get_if<int>(&value)) return sqlite3_bind_int64(set, 3, *number);
+    if (const float* number = std::get_if<float>(&value)) {
+        return std::isnan(*number) ? sqlite3_bind_null(set, 3)
+                                   : sqlite3_bind_double(set, 3, static_cast<double>(*number));
+    }
+    return bind_text(set, 3, std::get<std::string>(value));
+}
+
+int step_set(sqlite3_stmt* set, std::string_view key, const PreferenceValue& value) {
+    StatementUse use(set);
+    int rc = bind_key(set, key);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int(set, 2, static_cast<int>(value.index()));
+    if (rc == SQLITE_OK) rc = bind_value(set, value);
+    if (rc == SQLITE_OK) rc = sqlite3_step(set);
+    return rc;
+}
+
+int step_remove(sqlite3_stmt* remove, std::string_view key) {
+    StatementUse use(remove);
+    int rc = bind_key(remove, key);
+    return rc == SQLITE_OK ? sqlite3_step(remove) : rc;
+}
+
+int step_plain(sqlite3_stmt* statement) {
+    StatementUse use(statement);
+    return sqlite3_step(statement);
+}
+
+// The kept value of a key when it has the asked type; the default otherwise.
+template <typename T>
+T held(const PendingPreferences::Kept& kept, T default_value) {
+    const T* value = kept ? std::get_if<T>(&*kept) : nullptr;
+    return value ? *value : std::move(default_value);
+}
+
+double steady_seconds() {
+    using Seconds = std::chrono::duration<double>;
+    return std::chrono::duration_cast<Seconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 }  // namespace
 
 struct Preferences::Statements {
@@ -82,18 +134,26 @@ struct Preferences::Statements {
     Statement set;
     Statement remove;
     Statement remove_all;
+    Statement begin;
+    Statement commit;
+    Statement rollback;
 };
 
 Result<std::unique_ptr<Preferences>> Preferences::open(const std::filesystem::path& file) {
     auto opened = preferences_db::open_connection(file.string());
-    if (auto* db = std::get_if<preferences_db::Connection>(&opened)) {
-        return create(file, db->release());
+    const std::string where = kLogPrefix + file.string();
+    if (auto* store = std::get_if<preferences_db::OpenedStore>(&opened)) {
+        if (store->read_only) {
+            Log::warning(where +
+                         " cannot be written (its mode or owner forbids it): playing on its "
+                         "stored values, and changes stay in memory until the game closes");
+        }
+        return create(file, store->db.release(), store->read_only);
     }
     const auto& failure = std::get<preferences_db::OpenError>(opened);
-    const std::string where = kLogPrefix + file.string();
     if (failure.kind == preferences_db::OpenFailure::Unavailable) {
-        // Busy or failing I/O says nothing against the file: keep it and let the caller decide.
-        Log::error(where + " cannot be used now: " + failure.message);
+        // Nothing here says the file is damaged: keep it as it is and let the caller decide.
+        Log::error(where + " cannot be used: " + failure.message + "; the file is kept as it is");
         return make_error("preferences store " + file.string() + ": " + failure.message);
     }
     auto aside = preferences_db::move_aside(file);
@@ -104,8 +164,8 @@ Result<std::unique_ptr<Preferences>> Preferences::open(const std::filesystem::pa
     Log::error(where + " " + failure.message + "; moved it aside to " + aside->string() +
                " and started a fresh store");
     auto reopened = preferences_db::open_connection(file.string());
-    if (auto* db = std::get_if<preferences_db::Connection>(&reopened)) {
-        return create(file, db->release());
+    if (auto* store = std::get_if<preferences_db::OpenedStore>(&reopened)) {
+        return create(file, store->db.release(), store->read_only);
     }
     const std::string& message = std::get<preferences_db::OpenError>(reopened).message;
     Log::error(where + ": a fresh store cannot be opened either: " + message);
@@ -114,16 +174,17 @@ Result<std::unique_ptr<Preferences>> Preferences::open(const std::filesystem::pa
 
 Result<std::unique_ptr<Preferences>> Preferences::open_in_memory() {
     auto opened = preferences_db::open_connection(":memory:");
-    if (auto* db = std::get_if<preferences_db::Connection>(&opened)) {
-        return create({}, db->release());
+    if (auto* store = std::get_if<preferences_db::OpenedStore>(&opened)) {
+        return create({}, store->db.release(), false);
     }
     return make_error("in-memory preferences store: " +
                       std::get<preferences_db::OpenError>(opened).message);
 }
 
 Result<std::unique_ptr<Preferences>> Preferences::create(const std::filesystem::path& file,
-                                                         sqlite3* db) {
-    std::unique_ptr<Preferences> store(new Preferences(file, db));
+                                                         sqlite3* db, bool read_only) {
+    std::unique_ptr<Preferences> store(new Preferences(file, db, read_only));
+    sqlite3_busy_timeout(db, kFrameBusyTimeoutMs);
     Statements& statements = *store->statements_;
     struct Entry {
         Statement* target;
@@ -137,6 +198,9 @@ Result<std::unique_ptr<Preferences>> Preferences::create(const std::filesystem::
          "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value"},
         {&statements.remove, "DELETE FROM preferences WHERE key = ?1"},
         {&statements.remove_all, "DELETE FROM preferences"},
+        {&statements.begin, "BEGIN IMMEDIATE"},
+        {&statements.commit, "COMMIT"},
+        {&statements.rollback, "ROLLBACK"},
     };
     for (const auto& entry : entries) {
         sqlite3_stmt* raw = nullptr;
@@ -149,15 +213,35 @@ Result<std::unique_ptr<Preferences>> Preferences::create(const std::filesystem::
     return store;
 }
 
-Preferences::Preferences(std::filesystem::path file, sqlite3* db)
-    : file_(std::move(file)), db_(db), statements_(std::make_unique<Statements>()) {}
+Preferences::Preferences(std::filesystem::path file, sqlite3* db, bool read_only)
+    : file_(std::move(file)),
+      db_(db),
+      statements_(std::make_unique<Statements>()),
+      read_only_(read_only),
+      clock_(steady_seconds),
+      retry_pause_(kFirstRetryPause) {}
 
 Preferences::~Preferences() {
+    if (!pending_.empty() && !read_only_) {
+        // Closing is no frame: wait for another program's lock as long as opening does.
+        sqlite3_busy_timeout(db_, preferences_db::kOpenBusyTimeoutMs);
+        commit_pending();
+    }
+    if (!pending_.empty()) {
+        Log::error(kLogPrefix + std::to_string(pending_.size()) +
+                   " changes made this run could not " + "be saved to " + file_.string() +
+                   (read_only_ ? " (it is read-only)" : ""));
+    }
     statements_.reset();  // statements before the connection they belong to
     sqlite3_close_v2(db_);
 }
 
+const PendingPreferences::Kept* Preferences::kept(std::string_view key) const {
+    return pending_.empty() ? nullptr : pending_.find(key);
+}
+
 int Preferences::GetInt(std::string_view key, int default_value) const {
+    if (const auto* kept_value = kept(key)) return held(*kept_value, default_value);
     Lookup lookup(statements_->get.get(), key);
     checked_read(lookup.rc(), key);
     if (!lookup.holds(PreferenceType::Int, SQLITE_INTEGER)) return default_value;
@@ -168,6 +252,7 @@ int Preferences::GetInt(std::string_view key, int default_value) const {
 }
 
 float Preferences::GetFloat(std::string_view key, float default_value) const {
+    if (const auto* kept_value = kept(key)) return held(*kept_value, default_value);
     Lookup lookup(statements_->get.get(), key);
     checked_read(lookup.rc(), key);
     if (lookup.holds(PreferenceType::Float, SQLITE_NULL)) {
@@ -178,6 +263,7 @@ float Preferences::GetFloat(std::string_view key, float default_value) const {
 }
 
 std::string Preferences::GetString(std::string_view key, std::string_view default_value) const {
+    if (const auto* kept_value = kept(key)) return held(*kept_value, std::string(default_value));
     Lookup lookup(statements_->get.get(), key);
     checked_read(lookup.rc(), key);
     if (!lookup.holds(PreferenceType::String, SQLITE_TEXT)) return std::string(default_value);
@@ -186,6 +272,11 @@ std::string Preferences::GetString(std::string_view key, std::string_view defaul
 }
 
 bool Preferences::HasKey(std::string_view key) const {
+    if (const auto* kept_value = kept(key)) return kept_value->has_value();
+    return has_key(key);
+}
+
+bool Preferences::has_key(std::string_view key) const {
     sqlite3_stmt* has = statements_->has.get();
     StatementUse use(has);
     bind_key(has, key);
@@ -193,75 +284,140 @@ bool Preferences::HasKey(std::string_view key) const {
 }
 
 bool Preferences::SetInt(std::string_view key, int value) {
-    return write(key, PreferenceType::Int, std::to_string(value),
-                 [value](sqlite3_stmt* set) { return sqlite3_bind_int64(set, 3, value); });
+    return write(key, value);
 }
 
 bool Preferences::SetFloat(std::string_view key, float value) {
-    // SQLite keeps NaN as NULL; the type column still says float, and GetFloat gives NaN back.
-    return write(key, PreferenceType::Float, float_text(value), [value](sqlite3_stmt* set) {
-        return std::isnan(value) ? sqlite3_bind_null(set, 3)
-                                 : sqlite3_bind_double(set, 3, static_cast<double>(value));
-    });
+    return write(key, value);
 }
 
 bool Preferences::SetString(std::string_view key, std::string_view value) {
-    return write(key, PreferenceType::String, value,
-                 [value](sqlite3_stmt* set) { return bind_text(set, 3, value); });
+    return write(key, std::string(value));
 }
 
-bool Preferences::write(std::string_view key, PreferenceType type, std::string_view text,
-                        const std::function<int(sqlite3_stmt*)>& bind_value) {
+bool Preferences::write(std::string_view key, PreferenceValue value) {
     sqlite3_stmt* set = statements_->set.get();
-    int rc;
-    {
-        StatementUse use(set);
-        rc = bind_key(set, key);
-        if (rc == SQLITE_OK) rc = sqlite3_bind_int(set, 2, static_cast<int>(type));
-        if (rc == SQLITE_OK) rc = bind_value(set);
-        if (rc == SQLITE_OK) rc = sqlite3_step(set);
+    bool committed = commit_or_keep([&] { return step_set(set, key, value); },
+                                    [&] { pending_.set(key, value); }, "write", &key);
+    std::string number;
+    std::string_view text;
+    if (const int* i = std::get_if<int>(&value)) {
+        text = number = std::to_string(*i);
+    } else if (const float* f = std::get_if<float>(&value)) {
+        text = number = float_text(*f);
+    } else {
+        text = std::get<std::string>(value);
     }
-    if (rc != SQLITE_DONE) return write_failed("write " + quoted(key));
-    notify(PreferenceChange{key, type, text, false, false});
-    return true;
+    notify(PreferenceChange{key, static_cast<PreferenceType>(value.index()), text, false, false});
+    return committed;
 }
 
 bool Preferences::DeleteKey(std::string_view key) {
     sqlite3_stmt* remove = statements_->remove.get();
-    int rc;
-    {
-        StatementUse use(remove);
-        rc = bind_key(remove, key);
-        if (rc == SQLITE_OK) rc = sqlite3_step(remove);
-    }
-    if (rc != SQLITE_DONE) return write_failed("delete " + quoted(key));
-    if (sqlite3_changes(db_) > 0)
-        notify(PreferenceChange{key, PreferenceType::Int, {}, true, false});
-    return true;
+    bool existed = false;
+    bool committed = commit_or_keep(
+        [&] {
+            int rc = step_remove(remove, key);
+            existed = rc == SQLITE_DONE && sqlite3_changes(db_) > 0;
+            return rc;
+        },
+        [&] {
+            existed = HasKey(key);
+            pending_.erase(key);
+        },
+        "delete", &key);
+    if (existed) notify(PreferenceChange{key, PreferenceType::Int, {}, true, false});
+    return committed;
 }
 
 bool Preferences::DeleteAll() {
     sqlite3_stmt* remove_all = statements_->remove_all.get();
-    int rc;
-    {
-        StatementUse use(remove_all);
-        rc = sqlite3_step(remove_all);
-    }
-    if (rc != SQLITE_DONE) return write_failed("delete every key");
+    bool committed = commit_or_keep([&] { return step_plain(remove_all); },
+                                    [&] { pending_.erase_all(); }, "delete every key", nullptr);
     notify(PreferenceChange{{}, PreferenceType::Int, {}, true, true});
+    return committed;
+}
+
+bool Preferences::commit_or_keep(const std::function<int()>& step,
+                                 const std::function<void()>& keep, const char* verb,
+                                 const std::string_view* key) {
+    if (pending_.empty() && !read_only_) {
+        int rc = step();
+        if (rc == SQLITE_DONE) return true;
+        std::string what = key ? std::string(verb) + " " + quoted(*key) : verb;
+        write_failed(rc, what, sqlite3_errmsg(db_));
+        keep();
+        return false;
+    }
+    keep();
+    if (read_only_) {
+        std::string what = key ? std::string(verb) + " " + quoted(*key) : verb;
+        write_failed(SQLITE_READONLY, what, "");
+        return false;
+    }
+    return clock_() >= next_retry_ && commit_pending();
+}
+
+bool Preferences::commit_pending() {
+    if (pending_.empty()) return true;
+    if (read_only_) return false;
+    int rc = step_plain(statements_->begin.get());
+    if (rc == SQLITE_DONE && pending_.all_deleted()) rc = step_plain(statements_->remove_all.get());
+    for (const auto& [key, kept_value] : pending_.changes()) {
+        if (rc != SQLITE_DONE) break;
+        rc = kept_value ? step_set(statements_->set.get(), key, *kept_value)
+                        : step_remove(statements_->remove.get(), key);
+    }
+    if (rc == SQLITE_DONE) rc = step_plain(statements_->commit.get());
+    const std::size_t count = pending_.size();
+    if (rc != SQLITE_DONE) {
+        std::string detail = sqlite3_errmsg(db_);
+        if (!sqlite3_get_autocommit(db_)) step_plain(statements_->rollback.get());
+        write_failed(rc, "save " + std::to_string(count) + " kept changes", detail);
+        return false;
+    }
+    pending_.clear();
+    if (write_failing_) {
+        Log::info(kLogPrefix + "saved the " + std::to_string(count) + " changes kept in memory");
+    }
+    write_failing_ = false;
+    retry_pause_ = kFirstRetryPause;
+    next_retry_ = 0;
     return true;
 }
 
+void Preferences::write_failed(int rc, const std::string& what, const std::string& detail) {
+    if (!read_only_) {
+        next_retry_ = clock_() + retry_pause_;
+        retry_pause_ = std::min(retry_pause_ * 2, kLongestRetryPause);
+    }
+    if (write_failing_) return;  // logged when the failing began
+    write_failing_ = true;
+    std::string reason;
+    if (read_only_) {
+        reason = file_.string() + " is read-only; changes stay in memory until the game closes";
+    } else if ((rc & 0xff) == SQLITE_BUSY) {
+        reason =
+            "another program holds the store's write lock; changes stay in memory and are "
+            "saved once it lets go";
+    } else {
+        reason = detail + "; changes stay in memory and are saved once writing works again";
+    }
+    Log::error(kLogPrefix + "cannot " + what + ": " + reason);
+}
+
+void Preferences::retry_pending() {
+    if (pending_.empty() || read_only_ || clock_() < next_retry_) return;
+    commit_pending();
+}
+
 bool Preferences::Save() {
+    if (!commit_pending()) return false;
+    if (read_only_) return true;
     int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     // BUSY means a reader of another handle holds the log open: the next checkpoint finishes it.
     if (rc == SQLITE_OK || rc == SQLITE_BUSY) return true;
     Log::error(kLogPrefix + "cannot save " + file_.string() + ": " + sqlite3_errmsg(db_));
-    return false;
-}
-
-bool Preferences::write_failed(const std::string& what) {
-    Log::error(kLogPrefix + "cannot " + what + ": " + sqlite3_errmsg(db_));
     return false;
 }
 

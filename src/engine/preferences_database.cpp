@@ -13,7 +13,6 @@ namespace fs = std::filesystem;
 
 constexpr int kApplicationId = 0x44524F4D;  // "DROM" in the file header marks the file as ours
 constexpr int kSchemaVersion = 1;
-constexpr int kBusyTimeoutMs = 2000;  // a second handle writing at the same moment waits, not fails
 constexpr const char* kInMemory = ":memory:";
 
 constexpr const char* kCreateSchema =
@@ -28,19 +27,34 @@ constexpr const char* kCreateSchema =
     "COMMIT;";
 static_assert(kApplicationId == 1146244941);
 
-// Result codes that say the file itself is unusable, as opposed to busy or failing I/O now.
+// Result codes that say the file's contents are unusable. Permissions, locks, a missing log
+// or failing I/O say nothing against the contents: such a file is kept.
 bool is_damage(int code) {
-    switch (code & 0xff) {
-        case SQLITE_NOTADB:
-        case SQLITE_CORRUPT:
-        case SQLITE_CANTOPEN:
-        case SQLITE_PERM:
-        case SQLITE_READONLY:
-        case SQLITE_AUTH:
-            return true;
-        default:
-            return false;
+    int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Why the store must not use `file` or its log files although they may hold the player's
+// progress: nothing when they are fit to use.
+std::optional<std::string> unusable_place(const fs::path& file) {
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        fs::path path = file;
+        path += suffix;
+        auto status = fs::symlink_status(path, ec);
+        if (ec || status.type() == fs::file_type::not_found) continue;
+        if (status.type() == fs::file_type::symlink) {
+            // Followed, it would read and write a file outside the data folder.
+            return path.string() + " is a symbolic link to " + fs::read_symlink(path, ec).string() +
+                   "; the store uses only a file of its own and leaves the link and its target "
+                   "as they are";
+        }
+        if (*suffix != '\0' && status.type() != fs::file_type::regular) {
+            return "the store keeps its log in " + path.string() +
+                   ", which is not a file; move it out of the way to play on this store";
+        }
     }
+    return std::nullopt;
 }
 
 // Runs `sql` and collects the first column of every row as text.
@@ -68,31 +82,40 @@ class Opener {
     explicit Opener(const std::string& file)
         : file_(file), existed_(file != kInMemory && fs::exists(fs::path(file), exists_error_)) {}
 
-    std::variant<Connection, OpenError> run() {
+    std::variant<OpenedStore, OpenError> run() {
+        if (file_ != kInMemory) {
+            if (auto reason = unusable_place(fs::path(file_))) {
+                return OpenError{OpenFailure::Unavailable, *reason};
+            }
+            std::error_code ec;
+            if (fs::is_directory(fs::path(file_), ec)) {
+                return OpenError{OpenFailure::Damaged, "is a folder, not a store"};
+            }
+        }
         sqlite3* raw = nullptr;
-        int rc = sqlite3_open_v2(file_.c_str(), &raw,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+        // SQLite falls back to reading alone when the file cannot be written.
+        int rc = sqlite3_open_v2(
+            file_.c_str(), &raw,
+            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
+            nullptr);
         db_.reset(raw);
         if (rc != SQLITE_OK) return failure(rc, "cannot be opened");
         sqlite3_extended_result_codes(raw, 1);
-        sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+        sqlite3_busy_timeout(raw, kOpenBusyTimeoutMs);
         // The file may come from anywhere: its schema must not get to run code or rewrite itself.
         sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
         sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-        if (sqlite3_db_readonly(raw, "main") == 1) {
-            return OpenError{existed_ ? OpenFailure::Damaged : OpenFailure::Unavailable,
-                             "the file can be read but not written"};
-        }
+        read_only_ = sqlite3_db_readonly(raw, "main") == 1;
 
         // Only reads until the file is known to be ours: a file we move aside stays as it was.
         std::string text;
         if ((rc = query_one(raw, "PRAGMA quick_check", text)) != SQLITE_OK) {
-            return failure(rc, "fails the integrity check");
+            return failure(rc, "cannot be read");
         }
         if (text != "ok")
             return OpenError{OpenFailure::Damaged, "fails the integrity check: " + text};
         if (auto error = check_schema()) return *error;
+        if (read_only_) return OpenedStore{std::move(db_), true};
         if ((rc = query_one(raw, "PRAGMA journal_mode=WAL", text)) != SQLITE_OK) {
             return failure(rc, "cannot switch to the write-ahead log");
         }
@@ -102,12 +125,20 @@ class Opener {
         if ((rc = sqlite3_exec(raw, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr))) {
             return failure(rc, "cannot be set up");
         }
-        return std::move(db_);
+        return OpenedStore{std::move(db_), false};
     }
 
   private:
     OpenError failure(int code, const std::string& what) const {
+        if (code == SQLITE_READONLY_DIRECTORY) {
+            return OpenError{OpenFailure::Unavailable,
+                             "cannot keep its log beside it: the folder " +
+                                 fs::path(file_).parent_path().string() + " cannot be written"};
+        }
         std::string detail = db_ ? sqlite3_errmsg(db_.get()) : sqlite3_errstr(code);
+        if (int error = db_ ? sqlite3_system_errno(db_.get()) : 0) {
+            detail += ": " + std::generic_category().message(error);
+        }
         bool damaged = existed_ && is_damage(code);
         return OpenError{damaged ? OpenFailure::Damaged : OpenFailure::Unavailable,
                          what + " (" + detail + ")"};
@@ -122,6 +153,10 @@ class Opener {
         if (rc != SQLITE_OK) return failure(rc, "cannot be read");
 
         if (objects == "0" && app_id == "0" && version == "0") {
+            if (read_only_) {
+                return OpenError{OpenFailure::Unavailable,
+                                 "holds no store yet and cannot be written"};
+            }
             rc = sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr);
             if (rc != SQLITE_OK) {
                 OpenError error = failure(rc, "cannot be given the preferences table");
@@ -152,6 +187,7 @@ class Opener {
     std::error_code exists_error_;
     bool existed_;
     Connection db_;
+    bool read_only_ = false;
 };
 
 std::string utc_stamp() {
@@ -170,7 +206,7 @@ fs::path with_suffix(fs::path path, const std::string& suffix) {
 
 }  // namespace
 
-std::variant<Connection, OpenError> open_connection(const std::string& file) {
+std::variant<OpenedStore, OpenError> open_connection(const std::string& file) {
     return Opener(file).run();
 }
 

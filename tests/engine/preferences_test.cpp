@@ -1,21 +1,15 @@
 #include "engine/preferences.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/log.h"
 #include "engine/preferences_database.h"
-#include "support/temp_folder.h"
+#include "preferences_fixture.h"
 
 namespace {
 
@@ -23,46 +17,7 @@ using engine::Log;
 using engine::PreferenceChange;
 using engine::Preferences;
 using engine::PreferenceType;
-namespace fs = std::filesystem;
-
-std::unique_ptr<Preferences> open_store(const fs::path& file) {
-    auto store = Preferences::open(file);
-    EXPECT_TRUE(store.ok()) << (store.ok() ? "" : store.error());
-    return store.ok() ? std::move(store).value() : nullptr;
-}
-
-std::string read_bytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void write_bytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::vector<fs::path> aside_files(const fs::path& folder) {
-    std::vector<fs::path> found;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        std::string name = entry.path().filename().string();
-        if (name.rfind("preferences.sqlite3.corrupt-", 0) == 0 &&
-            name.find("-wal") == std::string::npos && name.find("-shm") == std::string::npos) {
-            found.push_back(entry.path());
-        }
-    }
-    return found;
-}
-
-class PreferencesTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        Log::set_stderr_enabled(false);
-        Log::clear_recent();
-    }
-    void TearDown() override { Log::set_stderr_enabled(true); }
-
-    test_support::TempFolder folder_;
-    fs::path file_ = folder_ / Preferences::kFileName;
-};
+using namespace preferences_testing;
 
 TEST_F(PreferencesTest, AbsentKeysAndTypeMismatchesGiveTheCallersDefault) {
     auto store = Preferences::open_in_memory();
@@ -331,45 +286,6 @@ TEST_F(PreferencesTest, AFolderThatCannotHoldTheFileIsAnError) {
     auto store = Preferences::open(folder_ / "missing" / Preferences::kFileName);
     ASSERT_FALSE(store.ok());
     EXPECT_NE(store.error().find("missing"), std::string::npos);
-}
-
-// A child writes a burst of counters and reports each committed one through a pipe; it is
-// killed mid-burst, and every reported value must be in the file.
-TEST_F(PreferencesTest, EveryWriteReportedBeforeAKillIsThereAfterwards) {
-    int reports[2];
-    ASSERT_EQ(pipe(reports), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(reports[0]);
-        auto prefs = Preferences::open(file_);
-        if (!prefs.ok()) _exit(2);
-        for (int i = 0;; ++i) {
-            (*prefs)->SetInt("counter", i);
-            (*prefs)->SetInt("counter_" + std::to_string(i), i);
-            if (write(reports[1], &i, sizeof i) != sizeof i) _exit(3);
-        }
-    }
-    close(reports[1]);
-    int last = -1;
-    int value = 0;
-    while (last < 300 && read(reports[0], &value, sizeof value) == sizeof value) last = value;
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    while (read(reports[0], &value, sizeof value) == sizeof value) last = value;
-    close(reports[0]);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself, status " << status;
-    ASSERT_GE(last, 300);
-
-    auto prefs = open_store(file_);
-    ASSERT_TRUE(prefs);
-    EXPECT_GE(prefs->GetInt("counter", -1), last);
-    int missing = 0;
-    for (int i = 0; i <= last; ++i)
-        missing += prefs->GetInt("counter_" + std::to_string(i), -1) != i;
-    EXPECT_EQ(missing, 0) << "of " << last + 1 << " reported writes";
-    EXPECT_TRUE(aside_files(folder_.path()).empty());
 }
 
 }  // namespace

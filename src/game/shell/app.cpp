@@ -128,7 +128,12 @@ int App::open_store() {
         engine::Log::error("The preferences store couldn't be opened: " + store.error());
         return kExitFailure;
     }
-    world_->set_preferences(std::shared_ptr<engine::Preferences>(std::move(store.value())));
+    std::shared_ptr<engine::Preferences> prefs(std::move(store.value()));
+    world_->set_preferences(prefs);
+    // Changes the store had to keep in memory (a lock, a full disk) are retried between frames.
+    world_->add_phase_hook(engine::FramePhase::AfterFrame, [weak = std::weak_ptr(prefs)] {
+        if (auto kept = weak.lock()) kept->retry_pending();
+    });
     if (auto* events = world_->find_service<engine::EventLog>())
         events->watch_preferences(world_->preferences());
     return kExitOk;
