@@ -1,9 +1,11 @@
-// Tile decoding and mesh building on the San Francisco data, and the 25-tile window around the
-// default place fetched, decoded and built by two workers until every result is handed over.
+// Tile decoding and mesh building on the San Francisco data, the 25-tile window around the
+// default place fetched, decoded and built by two workers until every result is handed over,
+// and the triangulation of single rings of 128k corners (goal: 150 ms or less each).
 // bench/tile_compare.sh runs this beside the reference decoder and prints the ratios.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,7 @@
 #include "map/demo_places.h"
 #include "map/mercator.h"
 #include "map/pipeline/mvt_decoder.h"
+#include "map/pipeline/polygon_triangulator.h"
 #include "map/pipeline/tile_mesh_builder.h"
 #include "map/tile_source_factory.h"
 #include "map/tile_worker_pool.h"
@@ -104,8 +107,49 @@ void BM_TileWindow25TwoWorkers(benchmark::State& state) {
     }
 }
 
+// Rings of 128k corners: a wiggly coast (a third of its corners reflex, none collinear), a
+// star whose every other corner points inwards, and a comb of 32k teeth.
+std::vector<glm::dvec2> long_ring(int shape) {
+    constexpr int kCorners = 128 * 1024;
+    std::vector<glm::dvec2> ring;
+    if (shape == 2) {
+        constexpr int teeth = kCorners / 4;
+        ring = {{0, 0}, {teeth * 10.0 - 5, 0}};
+        for (int t = teeth - 1; t >= 0; --t) {
+            ring.push_back({t * 10.0 + 5, 30});
+            ring.push_back({t * 10.0, 30});
+            if (t > 0) {
+                ring.push_back({t * 10.0, 10});
+                ring.push_back({t * 10.0 - 5, 10});
+            }
+        }
+        return ring;
+    }
+    for (int i = 0; i < kCorners; ++i) {
+        const double a = 2 * 3.141592653589793 * i / kCorners;
+        const double r =
+            shape == 0 ? 2000.0 + 80 * std::sin(a * 400) + (i % 3) * 4 : (i % 2 ? 1800.0 : 2000.0);
+        ring.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    return ring;
+}
+
+void BM_TriangulateLongRing(benchmark::State& state) {
+    const auto ring = long_ring(static_cast<int>(state.range(0)));
+    std::vector<std::uint32_t> triangles;
+    for (auto _ : state) {
+        map::triangulate_polygon_into(ring, {}, triangles);
+        benchmark::DoNotOptimize(triangles.data());
+    }
+    if (triangles.size() != 3 * (ring.size() - 2)) state.SkipWithError("the ring was not covered");
+    const char* names[] = {"wiggly coast", "star", "comb"};
+    state.SetLabel(std::string(names[state.range(0)]) + ", " + std::to_string(ring.size()) +
+                   " corners");
+}
+
 }  // namespace
 
+BENCHMARK(BM_TriangulateLongRing)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TileDecode)->DenseRange(0, 8)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TileDecodeAndBuild)->DenseRange(0, 8)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TileWindow25TwoWorkers)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -6,11 +6,19 @@
 #include <cmath>
 #include <limits>
 
+#include "map/pipeline/corner_index.h"
+#include "map/pipeline/cyclic_bit_set.h"
+
 namespace map {
 namespace {
 
 constexpr int kNone = -1;
-constexpr std::size_t kHashThreshold = 80;  // smaller rings are searched directly
+constexpr std::size_t kIndexThreshold = 80;  // smaller rings are searched directly
+// Self-crossing rings may need many splits, each searching the whole ring for a diagonal. Past
+// this much work (ring steps and index visits) a polygon's remainder is left out, so a hostile
+// ring costs a fraction of a second instead of minutes; sound rings stay far below it.
+constexpr std::size_t kWorkAllowance = std::size_t{1} << 16;
+constexpr std::size_t kWorkPerPoint = 512;
 
 struct Node {
     std::uint32_t i;  // index of the vertex in the input
@@ -18,10 +26,19 @@ struct Node {
     double y;
     int prev = kNone;
     int next = kNone;
-    std::uint32_t z = 0;  // z-order of the vertex, for the ear search
-    int prev_z = kNone;
-    int next_z = kNone;
     bool steiner = false;  // a hole of one point: never filtered away
+    // The ear search of large rings (clip_large_ring):
+    bool reflex = false;      // turns clockwise or not at all, so may block an ear
+    int blocker = kNone;      // a reflex corner inside its ear, while that still holds
+    int blocked = kNone;      // its latest entry as a blocker in Triangulator::blocked_
+    std::uint32_t place = 0;  // its place round the ring when the search began
+};
+
+// A corner that was found blocked by `blocker` (kept so the blocker's turning convex
+// sends it back to be looked at).
+struct Blocked {
+    int corner;
+    int next;  // the blocker's next entry, or kNone
 };
 
 // (b - a) x (c - a): positive when a, b, c turn counter-clockwise (y up).
@@ -70,6 +87,7 @@ class Triangulator {
         : points_(points), out_(out), nodes_(nodes) {
         nodes_.clear();
         nodes_.reserve(points.size() * 3 / 2 + 8);
+        budget_ = kWorkAllowance + kWorkPerPoint * points.size();
     }
 
     void run(std::span<const std::uint32_t> hole_starts) {
@@ -77,7 +95,7 @@ class Triangulator {
         int outer = ring(0, outer_end, true);
         if (outer == kNone || n(outer).next == n(outer).prev) return;
         if (!hole_starts.empty()) outer = eliminate_holes(hole_starts, outer);
-        if (points_.size() > kHashThreshold) {
+        if (points_.size() > kIndexThreshold) {
             double min_x = std::numeric_limits<double>::max(), min_y = min_x;
             double max_x = std::numeric_limits<double>::lowest(), max_y = max_x;
             for (const auto& p : points_) {
@@ -86,10 +104,7 @@ class Triangulator {
                 max_x = std::max(max_x, p.x);
                 max_y = std::max(max_y, p.y);
             }
-            min_x_ = min_x;
-            min_y_ = min_y;
-            const double size = std::max(max_x - min_x, max_y - min_y);
-            inv_size_ = size > 0 ? 32767.0 / size : 0.0;
+            indexed_ = std::max(max_x - min_x, max_y - min_y) > 0;
         }
         clip_ears(outer, 0);
     }
@@ -115,8 +130,6 @@ class Triangulator {
         Node& p = n(k);
         n(p.next).prev = p.prev;
         n(p.prev).next = p.next;
-        if (p.prev_z != kNone) n(p.prev_z).next_z = p.next_z;
-        if (p.next_z != kNone) n(p.next_z).prev_z = p.prev_z;
     }
 
     // Links points [begin, end) into a circular list wound counter-clockwise (or clockwise).
@@ -147,6 +160,7 @@ class Triangulator {
         int p = start;
         bool again;
         do {
+            ++work_;
             again = false;
             if (!n(p).steiner &&
                 (same_place(n(p), n(n(p).next)) || cross(n(n(p).prev), n(p), n(n(p).next)) == 0)) {
@@ -168,14 +182,20 @@ class Triangulator {
         out_.push_back(n(c).i);
     }
 
+    bool out_of_work() const { return work_ + reflex_.visits() > budget_; }
+
     void clip_ears(int ear, int pass) {
-        if (ear == kNone) return;
-        if (pass == 0 && inv_size_ > 0) index_curve(ear);
+        if (ear == kNone || out_of_work()) return;
+        if (indexed_ && longer_than(ear, kIndexThreshold)) {
+            ear = clip_large_ring(ear);
+            if (ear != kNone) next_pass(ear, pass);
+            return;
+        }
         int stop = ear;
         while (n(ear).prev != n(ear).next) {
             const int prev = n(ear).prev;
             const int next = n(ear).next;
-            if (inv_size_ > 0 ? is_ear_hashed(ear) : is_ear(ear)) {
+            if (is_ear(ear)) {
                 emit(prev, ear, next);
                 unlink(ear);
                 // Skipping the next vertex keeps the fan from producing slivers.
@@ -184,16 +204,135 @@ class Triangulator {
             }
             ear = next;
             if (ear == stop) {
-                if (pass == 0) {
-                    clip_ears(filter(ear), 1);
-                } else if (pass == 1) {
-                    clip_ears(cure_local_intersections(filter(ear)), 2);
-                } else {
-                    split(ear);
-                }
+                next_pass(ear, pass);
                 return;
             }
         }
+    }
+
+    bool longer_than(int start, std::size_t count) {
+        int p = start;
+        for (std::size_t k = 0; k <= count; ++k, p = n(p).next) {
+            if (k > 0 && p == start) return false;
+        }
+        return true;
+    }
+
+    // A whole round of the ring found no ear: clean it up and go on.
+    void next_pass(int ear, int pass) {
+        if (pass == 0) {
+            clip_ears(filter(ear), 1);
+        } else if (pass == 1) {
+            clip_ears(cure_local_intersections(filter(ear)), 2);
+        } else {
+            split(ear);
+        }
+    }
+
+    // The round of clip_ears above on a large ring, cutting the same ears in the same order
+    // but without testing every corner on every round. Going round, a corner is an ear unless
+    // it is reflex itself or a reflex corner lies in its triangle; a corner found blocked stays
+    // blocked until one of its neighbours is cut away or its blocker turns convex, so only the
+    // corners marked in `unsure_` are tested, each against the reflex corners near it in
+    // `reflex_`. Returns where the round ended without an ear, or kNone when the ring is used up.
+    int clip_large_ring(int ear) {
+        std::vector<CornerIndex::Corner> corners;
+        at_place_.clear();
+        std::uint32_t count = 0;
+        int p = ear;
+        do {
+            Node& q = n(p);
+            q.place = count++;
+            at_place_.push_back(p);
+            q.reflex = cross(n(q.prev), q, n(q.next)) <= 0;
+            q.blocker = kNone;
+            q.blocked = kNone;
+            corners.push_back({q.x, q.y, int(q.place)});
+            p = q.next;
+        } while (p != ear);
+        work_ += 16 * std::size_t(count);  // about what building the index costs
+        reflex_.build(std::move(corners), count);
+        unsure_.reset(count);
+        blocked_.clear();
+        p = ear;
+        do {
+            if (n(p).reflex) {
+                reflex_.set_enabled(int(n(p).place), true);
+            } else {
+                unsure_.set(n(p).place);
+            }
+            p = n(p).next;
+        } while (p != ear);
+
+        int stop = ear;
+        std::size_t ahead = 0;  // how far round from stop the search has come
+        while (n(ear).prev != n(ear).next) {
+            if (out_of_work()) return kNone;
+            const std::size_t from = (n(stop).place + ahead) % count;
+            const long found = unsure_.next(from, count - ahead);
+            if (found < 0) return stop;
+            const int corner = at_place_[static_cast<std::size_t>(found)];
+            ahead = (std::size_t(found) + count - n(stop).place) % count;
+            unsure_.clear(std::size_t(found));
+            const int blocker = find_blocker(corner);
+            if (blocker != kNone) {
+                n(corner).blocker = blocker;
+                blocked_.push_back({corner, n(blocker).blocked});
+                n(blocker).blocked = int(blocked_.size() - 1);
+                ++ahead;
+                continue;
+            }
+            const int prev = n(corner).prev;
+            const int next = n(corner).next;
+            emit(prev, corner, next);
+            unlink(corner);
+            neighbour_changed(prev);
+            neighbour_changed(next);
+            ear = stop = n(next).next;
+            ahead = 0;
+        }
+        return kNone;
+    }
+
+    // A reflex corner inside the triangle of convex corner `ear`, or kNone: the search of
+    // is_ear, made in the index.
+    int find_blocker(int ear) {
+        const Node& a = n(n(ear).prev);
+        const Node& b = n(ear);
+        const Node& c = n(n(ear).next);
+        const int found = reflex_.find(a.x, a.y, b.x, b.y, c.x, c.y, [&](int place) {
+            const int p = at_place_[std::size_t(place)];
+            if (p == b.prev || p == ear || p == b.next) return false;
+            const Node& q = n(p);
+            return !same_place(q, a) && !same_place(q, c) &&
+                   in_triangle(a.x, a.y, b.x, b.y, c.x, c.y, q.x, q.y);
+        });
+        return found < 0 ? kNone : at_place_[std::size_t(found)];
+    }
+
+    // The ear next to corner k was cut: its own triangle changed, and if it turned convex the
+    // corners it blocked have to be looked at again.
+    void neighbour_changed(int k) {
+        Node& q = n(k);
+        const bool reflex = cross(n(q.prev), q, n(q.next)) <= 0;
+        q.blocker = kNone;
+        if (reflex) {
+            unsure_.clear(q.place);
+        } else {
+            unsure_.set(q.place);
+        }
+        if (reflex == q.reflex) return;
+        q.reflex = reflex;
+        reflex_.set_enabled(int(q.place), reflex);
+        if (reflex) return;
+        for (int e = q.blocked; e != kNone; e = blocked_[std::size_t(e)].next) {
+            Node& c = n(blocked_[std::size_t(e)].corner);
+            if (c.blocker == k) {
+                c.blocker = kNone;
+                unsure_.set(c.place);
+            }
+        }
+        n(k).blocked = kNone;
     }
 
     bool is_ear(int ear) {
@@ -202,6 +341,7 @@ class Triangulator {
         const Node& c = n(n(ear).next);
         if (cross(a, b, c) <= 0) return false;  // reflex or flat
         for (int p = c.next; p != b.prev; p = n(p).next) {
+            ++work_;
             const Node& q = n(p);
             if (!same_place(q, a) && !same_place(q, c) &&
                 in_triangle(a.x, a.y, b.x, b.y, c.x, c.y, q.x, q.y) &&
@@ -212,43 +352,12 @@ class Triangulator {
         return true;
     }
 
-    // Whether vertex p (not a corner itself) lies in the ear a, b, c and is reflex.
-    bool blocks(const Node& a, const Node& b, const Node& c, int p, int ear) {
-        if (p == b.prev || p == ear || p == b.next) return false;
-        const Node& q = n(p);
-        return !same_place(q, a) && !same_place(q, c) &&
-               in_triangle(a.x, a.y, b.x, b.y, c.x, c.y, q.x, q.y) &&
-               cross(n(q.prev), q, n(q.next)) <= 0;
-    }
-
-    bool is_ear_hashed(int ear) {
-        const Node& a = n(n(ear).prev);
-        const Node& b = n(ear);
-        const Node& c = n(n(ear).next);
-        if (cross(a, b, c) <= 0) return false;
-        const std::uint32_t min_z = z_of(std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}));
-        const std::uint32_t max_z = z_of(std::max({a.x, b.x, c.x}), std::max({a.y, b.y, c.y}));
-        int p = b.prev_z;
-        int q = b.next_z;
-        while (p != kNone && n(p).z >= min_z && q != kNone && n(q).z <= max_z) {
-            if (blocks(a, b, c, p, ear) || blocks(a, b, c, q, ear)) return false;
-            p = n(p).prev_z;
-            q = n(q).next_z;
-        }
-        for (; p != kNone && n(p).z >= min_z; p = n(p).prev_z) {
-            if (blocks(a, b, c, p, ear)) return false;
-        }
-        for (; q != kNone && n(q).z <= max_z; q = n(q).next_z) {
-            if (blocks(a, b, c, q, ear)) return false;
-        }
-        return true;
-    }
-
     // Two neighbouring edges that cross: cut the triangle they make off and go on.
     int cure_local_intersections(int start) {
         if (start == kNone) return start;
         int p = start;
         do {
+            ++work_;
             const int a = n(p).prev;
             const int b = n(n(p).next).next;
             if (!same_place(n(a), n(b)) && segments_meet(n(a), n(p), n(n(p).next), n(b)) &&
@@ -267,6 +376,7 @@ class Triangulator {
         int a = start;
         do {
             for (int b = n(n(a).next).next; b != n(a).prev; b = n(b).next) {
+                if (out_of_work()) return;
                 if (n(a).i != n(b).i && valid_diagonal(a, b)) {
                     int c = split_polygon(a, b);
                     a = filter(a, n(a).next);
@@ -373,6 +483,7 @@ class Triangulator {
         bool inside = false;
         int p = ai;
         do {
+            work_ += 4;
             const Node& a = n(p);
             const Node& b = n(a.next);
             if (((a.y > py) != (b.y > py)) && b.y != a.y &&
@@ -387,6 +498,7 @@ class Triangulator {
     bool crosses_ring(int ai, int bi) {
         int p = ai;
         do {
+            work_ += 8;  // a segment test costs several index visits
             const int q = n(p).next;
             if (n(p).i != n(ai).i && n(q).i != n(ai).i && n(p).i != n(bi).i && n(q).i != n(bi).i &&
                 segments_meet(n(p), n(q), n(ai), n(bi))) {
@@ -430,80 +542,16 @@ class Triangulator {
         return b2;
     }
 
-    std::uint32_t z_of(double x, double y) const {
-        auto spread = [](std::uint32_t v) {
-            v = (v | (v << 8)) & 0x00FF00FFu;
-            v = (v | (v << 4)) & 0x0F0F0F0Fu;
-            v = (v | (v << 2)) & 0x33333333u;
-            v = (v | (v << 1)) & 0x55555555u;
-            return v;
-        };
-        const auto ix = static_cast<std::uint32_t>((x - min_x_) * inv_size_);
-        const auto iy = static_cast<std::uint32_t>((y - min_y_) * inv_size_);
-        return spread(ix) | (spread(iy) << 1);
-    }
-
-    void index_curve(int start) {
-        int p = start;
-        do {
-            if (n(p).z == 0) n(p).z = z_of(n(p).x, n(p).y);
-            n(p).prev_z = n(p).prev;
-            n(p).next_z = n(p).next;
-            p = n(p).next;
-        } while (p != start);
-        n(n(p).prev_z).next_z = kNone;
-        n(p).prev_z = kNone;
-        sort_by_z(p);
-    }
-
-    // Bottom-up merge sort of the z-links (a list sort, so no extra storage).
-    void sort_by_z(int list) {
-        int in_size = 1;
-        int merges;
-        do {
-            int p = list;
-            list = kNone;
-            int tail = kNone;
-            merges = 0;
-            while (p != kNone) {
-                ++merges;
-                int q = p;
-                int p_size = 0;
-                for (int i = 0; i < in_size && q != kNone; ++i) {
-                    ++p_size;
-                    q = n(q).next_z;
-                }
-                int q_size = in_size;
-                while (p_size > 0 || (q_size > 0 && q != kNone)) {
-                    int e;
-                    if (p_size != 0 && (q_size == 0 || q == kNone || n(p).z <= n(q).z)) {
-                        e = p;
-                        p = n(p).next_z;
-                        --p_size;
-                    } else {
-                        e = q;
-                        q = n(q).next_z;
-                        --q_size;
-                    }
-                    if (tail != kNone) {
-                        n(tail).next_z = e;
-                    } else {
-                        list = e;
-                    }
-                    n(e).prev_z = tail;
-                    tail = e;
-                }
-                p = q;
-            }
-            n(tail).next_z = kNone;
-            in_size *= 2;
-        } while (merges > 1);
-    }
-
     std::span<const glm::dvec2> points_;
     std::vector<std::uint32_t>& out_;
     std::vector<Node>& nodes_;
-    double min_x_ = 0, min_y_ = 0, inv_size_ = 0;
+    std::size_t work_ = 0;
+    std::size_t budget_ = 0;
+    bool indexed_ = false;  // large enough for clip_large_ring
+    CornerIndex reflex_;
+    CyclicBitSet unsure_;
+    std::vector<int> at_place_;
+    std::vector<Blocked> blocked_;
 };
 
 // Most roofs are small convex rings: a fan from the first corner covers them exactly, without

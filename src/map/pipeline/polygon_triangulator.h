@@ -1,8 +1,11 @@
 // Polygon triangulation by ear clipping with holes, in the manner of the earcut algorithm:
-// holes are bridged into the outer ring, ears are clipped (found through a z-order index for
-// large rings), and when no ear is left the ring is cleaned of repeats, local self-crossings are
-// cured and, last, the ring is split along a valid diagonal. Degenerate input (repeated points,
-// collinear runs, zero-area rings, touching holes) yields fewer triangles, never a failure.
+// holes are bridged into the outer ring, ears are clipped (on large rings each corner is
+// tested again only when something near it changed, against the reflex corners of an index, so
+// the same ears are found in the same order in about n log n), and when no ear is left the ring
+// is cleaned of repeats, local self-crossings are cured and, last, the ring is split along a
+// valid diagonal. Degenerate input (repeated points, collinear runs, zero-area rings, touching
+// holes) yields fewer triangles, never a failure; a ring crossing itself so often that the
+// splitting grows out of bounds loses the rest of its triangles.
 // Pure; worker threads.
 #pragma once
 

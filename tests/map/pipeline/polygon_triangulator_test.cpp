@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <random>
 
 #include "map/pipeline/polygon_triangulator.h"
 
@@ -141,6 +142,120 @@ TEST(PolygonTriangulator, DegenerateInputGivesNothingRatherThanFailing) {
         }
         EXPECT_LE(area, 50.0 + 1e-9) << "ring of " << ring.size() << " points";
     }
+}
+
+// Rings of a few hundred to a few thousand corners, made without floating-point functions so
+// they are the same everywhere: star-shaped rings round a square, the same rounded to a coarse
+// grid (repeated and collinear corners) and rings with holes.
+std::uint64_t fnv(const std::vector<std::uint32_t>& v) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (std::uint32_t x : v) {
+        for (int k = 0; k < 4; ++k) h = (h ^ ((x >> (8 * k)) & 0xff)) * 0x100000001b3ull;
+    }
+    return h;
+}
+
+struct TestRing {
+    std::vector<glm::dvec2> points;
+    std::vector<std::uint32_t> holes;
+};
+
+// Corners round the edge of a square, each pushed out from the centre by a seeded amount.
+std::vector<glm::dvec2> square_star(std::uint32_t seed, int count, int jitter,
+                                    bool clockwise = false) {
+    std::mt19937 random(seed);
+    std::vector<glm::dvec2> ring;
+    for (int i = 0; i < count; ++i) {
+        const int t = i * 4000 / count;  // along the square's edge, 1000 a side
+        const int side = t / 1000, along = t % 1000;
+        const int ux[4] = {-500 + along, 500, 500 - along, -500};
+        const int uy[4] = {-500, -500 + along, 500, 500 - along};
+        const double scale = 1.0 + double(random() % std::uint32_t(jitter + 1)) / 1000.0;
+        ring.push_back({ux[side] * scale, uy[side] * scale});
+    }
+    if (clockwise) std::reverse(ring.begin(), ring.end());
+    return ring;
+}
+
+std::vector<TestRing> old_size_rings() {
+    std::vector<TestRing> out;
+    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+        const int count = 81 + int(seed * 157 % 1900);
+        out.push_back({square_star(seed, count, int(seed % 4) * 150, seed % 2 == 0), {}});
+    }
+    for (std::uint32_t seed = 20; seed < 26; ++seed) {  // rounded to a coarse grid: repeats
+        auto ring = square_star(seed, 400 + int(seed) * 30, 300);
+        for (auto& p : ring) p = {std::floor(p.x / 16) * 16, std::floor(p.y / 16) * 16};
+        out.push_back({ring, {}});
+    }
+    for (std::uint32_t seed = 30; seed < 36; ++seed) {  // holes
+        TestRing r{square_star(seed, 300, 100), {}};
+        std::mt19937 random(seed);
+        for (int h = 0; h < int(seed % 5) + 1; ++h) {
+            r.holes.push_back(std::uint32_t(r.points.size()));
+            const double cx = double(int(random() % 500) - 250),
+                         cy = double(int(random() % 500) - 250);
+            for (const auto& p : square_star(seed + 100 + std::uint32_t(h), 12, 200, true)) {
+                r.points.push_back({cx + p.x / 20, cy + p.y / 20});
+            }
+        }
+        out.push_back(r);
+    }
+    return out;
+}
+
+// The triangles these rings were cut into before large rings searched their corners through
+// an index (a digest of the index list each): the search must find the same ears in the same
+// order.
+TEST(PolygonTriangulator, LargeRingsKeepTheTrianglesTheyHadBefore) {
+    const std::uint64_t before[] = {
+        0x466d705114a49f56ull, 0x116d8a28e900943full, 0xc3650e223699d5e3ull, 0x4a983744d19cf4e0ull,
+        0xf8fe35e816101d19ull, 0x62c98c96cc9cd57bull, 0xdf74c6112361f695ull, 0x63508b6ad76d42d1ull,
+        0xb56aa389bde39f3cull, 0xd60c99ecedebd765ull, 0xf9697f027f244496ull, 0xa94ddad46576deabull,
+        0x46e019d827ee519dull, 0xf451617f8944c32cull, 0xbf8f28d87e839755ull, 0xe5b3c345e56d1a43ull,
+        0x96c4f3e1c80d45b8ull, 0x2519dfd0f26029fcull, 0x99c69beab702b15dull, 0xf17c5dbe57f56227ull,
+        0xf8324d6374d9453dull, 0x953f51aee7a9a718ull, 0x961ae3748fef6f55ull, 0x3602e9f067cbe453ull,
+    };
+    const auto rings = old_size_rings();
+    ASSERT_EQ(rings.size(), std::size(before));
+    for (std::size_t i = 0; i < rings.size(); ++i) {
+        EXPECT_EQ(fnv(triangulate_polygon(rings[i].points, rings[i].holes)), before[i])
+            << "ring " << i << " of " << rings[i].points.size() << " points";
+    }
+}
+
+// Long rings with many inward corners (the kind whose ear search used to grow with the square
+// of their length) still cover themselves exactly.
+TEST(PolygonTriangulator, LongRingsCoverThemselves) {
+    std::vector<glm::dvec2> star;
+    for (int i = 0; i < 40000; ++i) {
+        const double a = 2 * std::numbers::pi * i / 40000;
+        const double r = 1000.0 + 50 * std::sin(a * 300) + (i % 3) * 5;
+        star.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    const std::vector<std::vector<glm::dvec2>> rings = {comb(8000), star};
+    for (const auto& ring : rings) {
+        const auto idx = triangulate_polygon(ring);
+        ASSERT_EQ(idx.size(), 3 * (ring.size() - 2));
+        double area = 0;
+        for (std::size_t t = 0; t < idx.size(); t += 3) {
+            const double a = tri_area(ring[idx[t]], ring[idx[t + 1]], ring[idx[t + 2]]);
+            ASSERT_GE(a, 0.0) << "triangle " << t / 3;
+            area += a;
+        }
+        EXPECT_NEAR(area, shoelace(ring), 1e-9 * shoelace(ring));
+    }
+}
+
+// A long ring crossing itself everywhere needs a diagonal search per split; its work is
+// bounded, so it ends (with some triangles) instead of running for minutes.
+TEST(PolygonTriangulator, ALongSelfCrossingRingEnds) {
+    std::mt19937 random(5);
+    std::vector<glm::dvec2> ring;
+    for (int i = 0; i < 5000; ++i) ring.push_back({double(random() % 300), double(random() % 300)});
+    const auto idx = triangulate_polygon(ring);
+    EXPECT_GT(idx.size(), 0u);
+    for (std::uint32_t i : idx) ASSERT_LT(i, ring.size());
 }
 
 }  // namespace
