@@ -22,17 +22,23 @@ double degrees(double radians) {
 
 glm::dvec2 to_mercator(double latitude, double longitude) {
     const double lat = std::clamp(latitude, -kMaxMercatorLatitude, kMaxMercatorLatitude);
-    const double x = kEarthRadius * radians(longitude);
+    const double x = kEarthRadius * radians(std::remainder(longitude, 360.0));
     const double y = kEarthRadius * std::log(std::tan(std::numbers::pi / 4.0 + radians(lat) / 2.0));
     return {x, y};
 }
 
 GeoCoordinate from_mercator(glm::dvec2 metres) {
     GeoCoordinate c;
-    c.longitude = degrees(metres.x / kEarthRadius);
+    // Past either edge of the square world is the other side of the antimeridian; rounding
+    // must not leave a longitude a hair beyond 180.
+    c.longitude = std::remainder(degrees(metres.x / kEarthRadius), 360.0);
     c.latitude =
         degrees(2.0 * std::atan(std::exp(metres.y / kEarthRadius)) - std::numbers::pi / 2.0);
     return c;
+}
+
+double shortest_east_offset(double dx) {
+    return std::remainder(dx, 2.0 * kHalfWorld);
 }
 
 double mercator_metres_per_metre(double latitude) {

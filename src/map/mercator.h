@@ -20,7 +20,10 @@ struct MercatorBounds {
 };
 
 glm::dvec2 to_mercator(double latitude, double longitude);  // latitude clamped to the square
-GeoCoordinate from_mercator(glm::dvec2 metres);
+GeoCoordinate from_mercator(glm::dvec2 metres);             // longitude wrapped into -180..180
+// An eastward distance in projected metres taken the short way round the globe, so two points
+// either side of the antimeridian are close: within half the world's width.
+double shortest_east_offset(double dx);
 double mercator_metres_per_metre(double latitude);  // 1 / cos(latitude)
 double tile_side_metres(int zoom);                  // projected metres across one tile
 

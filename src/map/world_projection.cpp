@@ -21,8 +21,9 @@ void WorldProjection::rebase(const GeoCoordinate& origin) {
 }
 
 glm::dvec3 WorldProjection::to_world(const GeoCoordinate& c) const {
-    const glm::dvec2 offset =
-        (to_mercator(c.latitude, c.longitude) - origin_mercator_) * units_per_mercator_;
+    glm::dvec2 offset = to_mercator(c.latitude, c.longitude) - origin_mercator_;
+    offset.x = shortest_east_offset(offset.x);
+    offset *= units_per_mercator_;
     return {offset.x, (c.altitude - origin_.altitude) * world_scale_, offset.y};
 }
 

@@ -2,7 +2,8 @@
 //
 // The origin's coordinate is world position (0, 0, 0); x grows east, z north, y up, and one metre
 // spans `world_scale` units. Distances are true metres at the origin's latitude (the Mercator
-// scale there is divided out), which is what the game needs within a few kilometres of it. The
+// scale there is divided out), which is what the game needs within a few kilometres of it. East
+// and west are taken the short way round, so the world runs on across the antimeridian. The
 // location feed re-bases it when the origin moves; tile building takes a copy. Any thread; a
 // copy per thread.
 #pragma once

@@ -89,6 +89,24 @@ TEST(WorldProjection, OneMetreIsOneMetreTimesTheScaleAtTheOrigin) {
     }
 }
 
+TEST(WorldProjection, EastAndWestRunOnAcrossTheAntimeridian) {
+    const GeoCoordinate origin{10.0, 179.999};
+    WorldProjection p(origin);
+    const double degree_metres =
+        kEarthRadius * std::numbers::pi / 180.0 / mercator_metres_per_metre(origin.latitude);
+    EXPECT_NEAR(p.to_world({10.0, -179.999}).x, 0.002 * degree_metres, 1e-3);
+    EXPECT_NEAR(p.to_world({10.0, 179.998}).x, -0.001 * degree_metres, 1e-3);
+    // A step east over the line comes back as a longitude on the globe, near the line.
+    for (double east : {0.0, 50.0, 500.0}) {
+        const GeoCoordinate there = p.to_geo({east + 0.001 * degree_metres, 0, 0});
+        EXPECT_GE(there.longitude, -180.0) << east;
+        EXPECT_LE(there.longitude, 180.0) << east;
+        EXPECT_NEAR(p.to_world(there).x, east + 0.001 * degree_metres, 1e-6) << east;
+    }
+    const GeoCoordinate on_the_line = WorldProjection({10.0, 180.0}).to_geo({0, 0, 0});
+    EXPECT_LE(std::abs(on_the_line.longitude), 180.0);
+}
+
 TEST(WorldProjection, RebasingMovesTheNewOriginTileToZero) {
     WorldProjection p(tile_center(TileId{10477, 25332, 16}));
     const TileId next{10479, 25331, 16};

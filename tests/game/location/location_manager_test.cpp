@@ -8,6 +8,7 @@
 #include "game/location/on_screen_joystick.h"
 #include "location_world.h"
 #include "map/demo_places.h"
+#include "platform/location/location_fix.h"
 
 namespace location_test {
 namespace {
@@ -114,6 +115,26 @@ TEST_P(TooFar, AFixBeyondTwentyThousandUnitsRecentresTheWorld) {
 
 INSTANTIATE_TEST_SUITE_P(Boundary, TooFar,
                          ::testing::Values(std::pair{20001.0, true}, std::pair{19999.99, false}));
+
+TEST_F(LocationWorld, CrossingTheAntimeridianIsAStepNotAJourney) {
+    polled->set_fix(10.0, 179.9995);
+    run(0.3);
+    ASSERT_EQ(origins.size(), 1u);
+    polled->set_fix(10.0, -179.9995);  // about 110 m east
+    run(0.3);
+    EXPECT_FALSE(engine::Log::contains("too far from origin"));
+    EXPECT_EQ(origins.size(), 1u);
+    expect_same_place(locations.back(), {10.0, -179.9995});
+
+    // Re-centred on a fix exactly on the line, every position announced is on the globe.
+    polled->set_fix(-40.0, 180.0);
+    run(0.3);
+    ASSERT_EQ(origins.size(), 2u);
+    for (const map::GeoCoordinate& c : locations)
+        EXPECT_TRUE(platform::is_valid_coordinate(c.latitude, c.longitude)) << c.longitude;
+    EXPECT_LE(std::abs(origins.back().longitude), 180.0);
+    EXPECT_FALSE(engine::Log::contains("off the globe"));
+}
 
 TEST_F(LocationWorld, TheFirstNativeFixSwitchesThePolledServiceOffForGood) {
     run(0.2);

@@ -2,6 +2,7 @@
 // and bad positions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -231,10 +232,44 @@ TEST(TileMapWindow, ListsTheCentreFirstAndLeavesOutTilesPastTheWorldsEdge) {
     const auto around = map::tiles_around({100, 100, 16}, 2);
     ASSERT_EQ(around.size(), 25u);
     EXPECT_EQ(around.front(), (TileId{100, 100, 16}));
-    EXPECT_EQ(map::tiles_around({0, 0, 16}, 2).size(), 9u);  // the north-west corner of the world
+    EXPECT_EQ(map::tiles_around({0, 0, 16}, 2).size(), 15u);  // on the north edge of the world
     EXPECT_TRUE(map::within_square({103, 97, 16}, {100, 100, 16}, 3));
     EXPECT_FALSE(map::within_square({104, 100, 16}, {100, 100, 16}, 3));
     EXPECT_FALSE(map::within_square({100, 100, 15}, {100, 100, 16}, 3));
+}
+
+TEST(TileMapWindow, RunsOnAcrossTheAntimeridian) {
+    constexpr int kLast = (1 << 16) - 1;
+    const auto around = map::tiles_around({kLast, 100, 16}, 2);
+    EXPECT_EQ(around.size(), 25u);
+    for (int x : {kLast - 2, kLast - 1, kLast, 0, 1})
+        EXPECT_EQ(std::count(around.begin(), around.end(), TileId{x, 100, 16}), 1) << x;
+    EXPECT_TRUE(map::within_square({1, 100, 16}, {kLast, 100, 16}, 2));
+    EXPECT_TRUE(map::within_square({kLast - 1, 100, 16}, {0, 100, 16}, 2));
+    EXPECT_FALSE(map::within_square({2, 100, 16}, {kLast, 100, 16}, 2));
+    // A window wider than the world lists each tile once.
+    EXPECT_EQ(map::tiles_around({0, 1, 1}, 2).size(), 4u);
+}
+
+TEST_F(TileMapTest, AWalkAcrossTheAntimeridianKeepsAFullWindowOfNeighbours) {
+    const double lat = map::kDefaultDemoPlace.coordinate.latitude;
+    set_origin({lat, 179.999});
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(tile_map->tiles().size(), 25u);
+    const TileId home = map::tile_at(lat, 179.999, 16);
+    const TileId across{0, home.y, 16};
+    ASSERT_NE(tile_map->tile(across), nullptr);
+    const double side =
+        map::tile_side_metres(16) / map::mercator_metres_per_metre(base->worldOrigin->latitude);
+    const engine::Vec3 east = tile_map->tile(across)->transform().position();
+    EXPECT_NEAR(east.x, side, 0.01 * side) << "the tile across the line lies next door, east";
+
+    move_to({lat, -179.999});  // one tile east, across the line
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(tile_map->tiles().size(), 30u) << "one new column, nothing dropped";
+    EXPECT_EQ(engine::Log::count("discarded"), 0u);
+    ASSERT_NE(tile_map->tile(TileId{2, home.y, 16}), nullptr);
+    ASSERT_NE(tile_map->tile(TileId{home.x - 1, home.y, 16}), nullptr);
 }
 
 }  // namespace
