@@ -19,10 +19,16 @@ void MapTile::receive(TileJobResult result) {
     data_ = std::move(result);
 }
 
+void MapTile::receive_stand_in(TileJobResult result) {
+    if (has_data()) return;
+    data_ = std::move(result);
+    stand_in_ = true;
+}
+
 engine::Routine MapTile::LoadTileData(std::vector<MeshLayer> layers,
                                       std::vector<std::string> Animals, bool delayedLoad) {
-    // Prepare: the workers start on the tile's data.
-    if (TileMap* map = map_.get()) map->request(tile_);
+    // Prepare: the workers start on the tile's data, unless it came with it.
+    if (TileMap* map = map_.get(); map && !has_data()) map->request(tile_);
     co_await engine::WaitUntil{[this] { return data_.has_value(); }};
 
     TileMap* map = map_.get();

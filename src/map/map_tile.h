@@ -44,6 +44,9 @@ class MapTile : public engine::Component {
 
     // Map's tick: the workers' result for this tile. A second one is ignored.
     void receive(TileJobResult result);
+    // Map's tick: generated ground standing in while the tile's source is late.
+    void receive_stand_in(TileJobResult result);
+    bool stands_in() const { return stand_in_; }  // built (or building) from generated ground
 
   private:
     friend class TileMap;
@@ -59,6 +62,7 @@ class MapTile : public engine::Component {
     std::optional<TileJobResult> data_;
     bool data_taken_ = false;
     bool loaded_ = false;
+    bool stand_in_ = false;
 };
 
 }  // namespace map

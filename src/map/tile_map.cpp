@@ -1,5 +1,6 @@
 #include "map/tile_map.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -84,6 +85,10 @@ void TileMap::on_disable() {
 void TileMap::on_destroy() {
     // The map itself goes (scene change, shutdown): its tiles go with it, unannounced.
     pool_.reset();
+    stand_in_pool_.reset();
+    for (auto& [id, old] : replaced_)
+        if (old) world().destroy(*old);
+    replaced_.clear();
     for (auto& [id, ref] : tiles_)
         if (MapTile* t = ref.get()) world().destroy(t->object());
     for (auto& o : discarded_)
@@ -96,10 +101,65 @@ void TileMap::update() {
     if (!listening_to_ && !attach()) return;
     if (!pool_) return;
     for (TileJobResult& result : pool_->poll(std::numeric_limits<std::size_t>::max())) {
+        waiting_since_.erase(result.tile);
         MapTile* t = tile(result.tile);
         if (!t) continue;  // discarded meanwhile: dropped
-        t->receive(std::move(result));
+        if (t->stands_in())
+            replace_stand_in(*t, std::move(result));
+        else
+            t->receive(std::move(result));
     }
+    stand_in_for_late_tiles();
+}
+
+void TileMap::stand_in_for_late_tiles() {
+    if (!fallbackSource || !(standInAfter >= 0.0)) return;
+    const double now = world().time().time;
+    for (auto it = waiting_since_.begin(); it != waiting_since_.end();) {
+        MapTile* t = tile(it->first);
+        if (!t || t->has_data()) {
+            it = waiting_since_.erase(it);
+            continue;
+        }
+        if (now - it->second < standInAfter) {
+            ++it;
+            continue;
+        }
+        char text[128];
+        std::snprintf(text, sizeof text,
+                      " has no answer after %.1f s: generated ground stands in until it comes",
+                      standInAfter);
+        engine::Log::warning("[TileMap] tile " + it->first.name() + text);
+        stand_in_pool().request(it->first, projection_);
+        it = waiting_since_.erase(it);  // the real job goes on in the main pool
+    }
+    if (!stand_in_pool_) return;
+    for (TileJobResult& result : stand_in_pool_->poll(std::numeric_limits<std::size_t>::max())) {
+        MapTile* t = tile(result.tile);
+        if (t && !t->has_data()) t->receive_stand_in(std::move(result));
+    }
+}
+
+void TileMap::replace_stand_in(MapTile& stand_in, TileJobResult real) {
+    const TileId id = stand_in.tile();
+    if (real.status != TileJobStatus::Built) {
+        engine::Log::info("[TileMap] tile " + id.name() + ": the late answer brought no tile (" +
+                          (real.message.empty() ? "not found" : real.message) +
+                          "); the generated ground stays");
+        return;
+    }
+    engine::Log::info("[TileMap] tile " + id.name() +
+                      " came late: it replaces the generated ground");
+    engine::SceneObject& old = stand_in.object();
+    tiles_.erase(id);
+    if (stand_in.loaded()) {
+        old.name += " (generated)";  // on show until the real tile has loaded
+        replaced_[id] = &old;
+    } else {
+        old.set_active(false);
+        discarded_.emplace_back(&old);
+    }
+    build_tile(id, std::move(real));
 }
 
 // Freeing a whole window of tiles (their meshes run to megabytes) in one frame would stall it,
@@ -201,11 +261,12 @@ void TileMap::build_window(const TileId& centre) {
     }
 }
 
-void TileMap::build_tile(const TileId& id) {
+void TileMap::build_tile(const TileId& id, std::optional<TileJobResult> data) {
     auto& o = world().create_object(id.name(), &object());
     o.transform().set_position(engine::Vec3(projection_.tile_center_world(id)));
     auto& t = o.add_component<MapTile>();
     t.init(*this, id);
+    if (data) t.receive(std::move(*data));
     tiles_[id] = &t;
     t.start_routine(t.LoadTileData(layers, Animals, delayedLoad));
 }
@@ -219,6 +280,7 @@ void TileMap::discard_outside(const TileId& centre) {
 
 void TileMap::discard_all() {
     if (pool_) pool_->cancel_all();
+    if (stand_in_pool_) stand_in_pool_->cancel_all();
     while (!tiles_.empty()) discard(tiles_.begin()->first);
 }
 
@@ -226,6 +288,9 @@ void TileMap::discard(TileId id) {
     auto it = tiles_.find(id);
     if (it == tiles_.end()) return;
     if (pool_) pool_->cancel(id);
+    if (stand_in_pool_) stand_in_pool_->cancel(id);
+    waiting_since_.erase(id);
+    retire_replaced(id);
     if (MapTile* t = it->second.get()) {
         // Hidden and stopped at once, so a tile of the same name built in this frame is the
         // only one found; the object itself goes later, within the frame budget.
@@ -238,15 +303,36 @@ void TileMap::discard(TileId id) {
 
 void TileMap::request(const TileId& tile) {
     pool().request(tile, projection_);
+    waiting_since_[tile] = world().time().time;
 }
 
 void TileMap::tile_built(const MapTile& tile) {
+    retire_replaced(tile.tile());
     announce(tile.tile().name(), "built");
+}
+
+void TileMap::retire_replaced(const TileId& id) {
+    auto it = replaced_.find(id);
+    if (it == replaced_.end()) return;
+    if (engine::SceneObject* old = it->second.get()) {
+        old->set_active(false);
+        discarded_.emplace_back(old);
+    }
+    replaced_.erase(it);
 }
 
 void TileMap::announce(const std::string& name, const char* action) {
     engine::Log::info("[TileMap] tile " + name + " " + action);
     engine::EventLog::emit_to(world(), "tile", {{"name", name}, {"action", action}});
+}
+
+TileWorkerPool& TileMap::stand_in_pool() {
+    if (!stand_in_pool_) {
+        TileWorkerOptions options;
+        options.threads = std::min(workerThreads, 1);
+        stand_in_pool_ = std::make_unique<TileWorkerPool>(fallbackSource, std::move(options));
+    }
+    return *stand_in_pool_;
 }
 
 TileWorkerPool& TileMap::pool() {

@@ -9,36 +9,14 @@
 
 #include "engine/log.h"
 #include "map/http_tile_source.h"
-#include "support/python_server.h"
 #include "support/temp_folder.h"
 #include "test_files.h"
+#include "tile_server.h"
 
 namespace map {
 namespace {
 
-// tests/map/tile_server.py as a child process; it ends when its standard input closes.
-class TileServer : public test_support::PythonServer {
-  public:
-    explicit TileServer(const std::vector<std::string>& tls = {}) : PythonServer(arguments(tls)) {}
-
-    std::string url(const std::string& kind, const char* scheme = "http") const {
-        return std::string(scheme) + "://127.0.0.1:" + std::to_string(port()) + "/" + kind +
-               "/{z}/{x}/{y}";
-    }
-    int stat(const std::string& name) const {
-        const std::string body = get("/stats");
-        const auto at = body.find("\"" + name + "\": ");
-        return at == std::string::npos ? -1 : std::atoi(body.c_str() + at + name.size() + 4);
-    }
-
-  private:
-    static std::vector<std::string> arguments(const std::vector<std::string>& tls) {
-        std::vector<std::string> args{DINOROAM_SOURCE_DIR "/tests/map/tile_server.py",
-                                      map_test::sf_folder().string()};
-        args.insert(args.end(), tls.begin(), tls.end());
-        return args;
-    }
-};
+using map_test::TileServer;
 
 // Collects answers that arrive on the source's worker thread.
 class Answers {

@@ -7,6 +7,7 @@ the test that started it, even if that test dies). Paths:
   /tiles/Z/X/Y      TILE_FOLDER/Z-X-Y.mvt, or 404
   /slow/Z/X/Y       the same after 0.3 s
   /hang/Z/X/Y       answers only after 10 s
+  /silent/Z/X/Y     reads the request and never answers (until the server stops)
   /big/Z/X/Y        3 MB of data without a length header
   /error/Z/X/Y      500
   /garbage/Z/X/Y    200 with bytes that are no tile
@@ -65,6 +66,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             elif kind == "hang":
                 stopping.wait(10)
                 self.send(200, b"late")
+            elif kind == "silent":
+                stopping.wait()
             elif kind == "big":
                 self.send(200, b"\x1a" * (3 << 20), length=False)
             elif kind == "error":

@@ -60,7 +60,7 @@ class FakeTileSource : public map::TileSource {
     std::string describe() const override { return "fake"; }
 
     // Answers the oldest held request for `tile`; false when none is held.
-    bool release_next(const map::TileId& tile) {
+    bool release_next(map::TileId tile) {  // by value: release_all passes an element of held
         for (auto it = held.begin(); it != held.end(); ++it) {
             if (it->first != tile) continue;
             auto done = std::move(it->second);
