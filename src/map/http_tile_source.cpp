@@ -152,7 +152,10 @@ void HttpTileSource::start(Request request) {
     curl_easy_setopt(e, CURLOPT_URL, t->url.c_str());
     apply_web_transfer_options(e, {options_.connect_timeout, options_.total_timeout,
                                    options_.max_response_bytes, options_.ca_file});
-    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // gzip on the wire, inflated by curl
+    // Gzip on the wire, kept as it came: the tile decoder inflates it with its size cap and
+    // refuses a stream cut short, which curl's own inflating would let through.
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "gzip");
+    curl_easy_setopt(e, CURLOPT_HTTP_CONTENT_DECODING, 0L);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::on_data);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error);

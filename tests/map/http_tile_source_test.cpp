@@ -8,8 +8,14 @@
 #include <thread>
 
 #include "engine/log.h"
+#include "engine/world.h"
+#include "map/demo_places.h"
+#include "map/gzip.h"
 #include "map/http_tile_source.h"
+#include "map/tile_map.h"
+#include "map/tile_source_factory.h"
 #include "support/temp_folder.h"
+#include "support/wait_for.h"
 #include "test_files.h"
 #include "tile_server.h"
 
@@ -83,30 +89,103 @@ TEST_F(HttpTiles, DownloadsOnceThenServesFromTheDiskCache) {
     EXPECT_EQ(server_.stat("requests"), 2) << "the cached tile needs no download";
 }
 
-TEST_F(HttpTiles, BadAnswersFailClearlyAndAreNeverCached) {
-    test_support::TempFolder cache;
+// Every file under `folder` with its bytes.
+std::map<std::filesystem::path, std::string> files_under(const std::filesystem::path& folder) {
+    std::map<std::filesystem::path, std::string> out;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+        if (e.is_regular_file()) out[e.path()] = map_test::read_file(e.path());
+    return out;
+}
+
+// The game's map, with its worker threads, over `source`: steps frames until the window around
+// the demo place has loaded, and answers how many of its tiles are generated stand-ins (-1 when
+// it never loads).
+int map_fills_with_stand_ins(const TileSourcePtr& source) {
+    engine::World world;
+    auto& base = world.create_object("Location").add_component<LocationBase>();
+    auto& tile_map = world.create_object("Map").add_component<TileMap>();
+    tile_map.tileSource = source;
+    tile_map.budget = TileMapBudget::unmetered();
+    world.step(1.0f / 60);
+    *base.currentLocation = kDefaultDemoPlace.coordinate;
+    base.SetOrigin(kDefaultDemoPlace.coordinate);
+    if (!test_support::wait_for([&] {
+            world.step(1.0f / 60);
+            return tile_map.tiles().size() == 25 && tile_map.ready();
+        }))
+        return -1;
+    int stand_ins = 0;
+    for (MapTile* t : tile_map.tiles()) stand_ins += t->stands_in();
+    return stand_ins;
+}
+
+// A hostile or broken server: each answer ends as a failure, logged, within the source's limits;
+// nothing is cached and an earlier run's cached tile is left as it was. While a server hangs,
+// the map's frames go on and generated ground fills it.
+TEST_F(HttpTiles, HostileServersEndAsLoggedFailuresAndLeaveTheCacheAlone) {
+    test_support::TempFolder data;
+    const std::filesystem::path cache = data / "tiles";
+    {
+        HttpTileOptions options;  // an earlier run, which cached a good tile
+        options.url_template = server_.url("tiles");
+        options.cache_folder = cache;
+        ASSERT_EQ(fetch_and_wait(*make_source(options), kTile).status, FetchStatus::Found);
+    }
+    const auto cached = files_under(data.path());
+    ASSERT_EQ(cached.size(), 1u);
+
     struct Case {
         const char* kind;
         const char* message;
+        bool hangs;  // holds the connection until the server stops
     };
-    for (const Case& c : {Case{"error", "HTTP status 500"}, Case{"garbage", "not a vector tile"},
-                          Case{"big", "larger than 1048576 bytes"}, Case{"hang", "timed out"}}) {
+    const Case cases[] = {
+        {"error", "HTTP status 500", false},
+        {"garbage", "not a vector tile", false},
+        {"truncgzip", "stream is truncated", false},
+        {"big", "larger than 1048576 bytes", false},
+        {"drip", "timed out", true},
+        {"dripheaders", "timed out", true},
+        {"silent", "timed out", true},
+        {"hang", "timed out", false},
+        // The file it names is a good tile: following the redirect would find it.
+        {"tofile", "Protocol \"file\" not supported", false},
+        {"loop", "redirect", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        engine::Log::clear_recent();
         HttpTileOptions options;
         options.url_template = server_.url(c.kind);
-        options.cache_folder = cache.path();
+        options.cache_folder = cache;
         options.max_response_bytes = 1u << 20;
         options.total_timeout = std::chrono::milliseconds(400);
-        auto source = make_source(options);
-        const TileData data = fetch_and_wait(*source, kTile);
-        EXPECT_EQ(data.status, FetchStatus::Failed) << c.kind;
-        EXPECT_NE(data.message.find(c.message), std::string::npos)
-            << c.kind << ": " << data.message;
+        const TileData data = fetch_and_wait(*make_source(options), kTile);
+        EXPECT_EQ(data.status, FetchStatus::Failed);
+        EXPECT_NE(data.message.find(c.message), std::string::npos) << data.message;
+        EXPECT_TRUE(
+            engine::Log::contains("[Map] download of tile 5238-12666-15 failed: " + data.message));
+        if (!c.hangs) continue;
+
+        TileSourceContext context;
+        context.cache_folder = cache;
+        context.http.total_timeout = std::chrono::minutes(10);  // it hangs for the whole test
+        auto source = open_map_tile_source(*parse_tile_source(server_.url(c.kind)), context);
+        ASSERT_TRUE(source.ok()) << source.error();
+        EXPECT_EQ(map_fills_with_stand_ins(*source), 25) << "the frames went on while it hung";
     }
-    int cached = 0;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(cache.path())) {
-        cached += e.is_regular_file();
-    }
-    EXPECT_EQ(cached, 0);
+    EXPECT_EQ(files_under(data.path()), cached);
+}
+
+TEST_F(HttpTiles, AGzipEncodedAnswerDecodesAndIsCachedAsItCame) {
+    test_support::TempFolder cache;
+    HttpTileOptions options;
+    options.url_template = server_.url("gzipped");
+    options.cache_folder = cache.path();
+    const TileData data = fetch_and_wait(*make_source(options), kTile);
+    ASSERT_EQ(data.status, FetchStatus::Found) << data.message;
+    EXPECT_EQ(gunzip(data.bytes).value(), map_test::read_file(map_test::sf_tile(5238, 12666)));
+    EXPECT_EQ(files_under(cache.path()).begin()->second, data.bytes);
 }
 
 TEST_F(HttpTiles, KeepsToTheConcurrencyLimit) {

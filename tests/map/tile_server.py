@@ -8,11 +8,18 @@ the test that started it, even if that test dies). Paths:
   /slow/Z/X/Y       the same after 0.3 s
   /hang/Z/X/Y       answers only after 10 s
   /silent/Z/X/Y     reads the request and never answers (until the server stops)
+  /drip/Z/X/Y       200 and headers, then one byte of body every 50 ms, for ever
+  /dripheaders/Z/X/Y  the status line, then one byte of headers every 50 ms, for ever
+  /gzipped/Z/X/Y    the tile gzip-encoded on the wire
+  /truncgzip/Z/X/Y  the same, cut off halfway through the stream
+  /tofile/Z/X/Y     301 to a file:// address of the tile on this machine
+  /loop/Z/X/Y       301 to itself
   /big/Z/X/Y        3 MB of data without a length header
   /error/Z/X/Y      500
   /garbage/Z/X/Y    200 with bytes that are no tile
   /stats            {"requests": N, "peak": most requests served at once}
 """
+import gzip
 import http.server
 import json
 import os
@@ -40,12 +47,29 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(body)
 
+    def tile_path(self, z, x, y):
+        return os.path.join(folder, f"{z}-{x}-{y}.mvt")
+
     def tile(self, z, x, y):
-        path = os.path.join(folder, f"{z}-{x}-{y}.mvt")
+        path = self.tile_path(z, x, y)
         if not os.path.isfile(path):
             return self.send(404)
         with open(path, "rb") as f:
             self.send(200, f.read())
+
+    def drip(self, before_body):
+        self.wfile.write(b"HTTP/1.0 200 OK\r\n")
+        if not before_body:
+            self.wfile.write(b"\r\n")
+        while not stopping.wait(0.05):
+            self.wfile.write(b"X" if before_body else b"\x1a")
+            self.wfile.flush()
+
+    def moved(self, location):
+        self.send_response(301)
+        self.send_header("Location", location)
+        self.send_header("Content-Length", "0")
+        self.end_headers()
 
     def do_GET(self):
         parts = self.path.strip("/").split("/")
@@ -68,6 +92,25 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.send(200, b"late")
             elif kind == "silent":
                 stopping.wait()
+            elif kind in ("drip", "dripheaders"):
+                self.drip(kind == "dripheaders")
+            elif kind in ("gzipped", "truncgzip"):
+                path = self.tile_path(z, x, y)
+                if not os.path.isfile(path):
+                    return self.send(404)
+                with open(path, "rb") as f:
+                    packed = gzip.compress(f.read())
+                if kind == "truncgzip":
+                    packed = packed[: len(packed) // 2]
+                self.send_response(200)
+                self.send_header("Content-Encoding", "gzip")
+                self.send_header("Content-Length", str(len(packed)))
+                self.end_headers()
+                self.wfile.write(packed)
+            elif kind == "tofile":
+                self.moved("file://" + os.path.abspath(self.tile_path(15, 5238, 12666)))
+            elif kind == "loop":
+                self.moved(self.path)
             elif kind == "big":
                 self.send(200, b"\x1a" * (3 << 20), length=False)
             elif kind == "error":
