@@ -23,6 +23,7 @@ int run_in_window(game::App& app) {
         return game::kExitFailure;
     }
     WindowHost& window = *host.value();
+    engine::Log::info("F12 saves a screenshot into " + app.config().data_folder.string());
     register_synthesized_clips(world.service<engine::AudioClips>());
     add_screenshot_command(
         world.service<engine::ScriptCommands>(),

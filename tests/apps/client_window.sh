@@ -67,6 +67,23 @@ sys.exit(not ("MapScene" in scenes and len(built) >= 25))
 PY
 ls "$work/data"/dinoroam-*.png >/dev/null 2>&1 || fail "F12 wrote no picture into the data folder"
 check_picture "$(ls "$work/data"/dinoroam-*.png | head -1)"
+grep -q "F12 saves a screenshot into $work/data" <<<"$out" || fail "the window did not say where F12 saves: $out"
+
+# Played by hand, the run ends when its window closes (SDL turns a SIGTERM into the close) and
+# the events file says so.
+"$bin" --data-dir "$work/data" --events "$work/hand.jsonl" >"$work/hand.log" 2>&1 &
+hand=$!
+for _ in $(seq 1200); do
+    grep -q '"MapScene"' "$work/hand.jsonl" 2>/dev/null && break
+    sleep 0.1
+done
+kill -TERM "$hand"
+wait "$hand" || fail "the run played by hand exited with $?: $(cat "$work/hand.log")"
+python3 - "$work/hand.jsonl" <<'PY' || fail "closing the window wrote no run event: $(tail -3 "$work/hand.jsonl")"
+import json, sys
+last = json.loads(open(sys.argv[1]).read().splitlines()[-1])
+sys.exit(not (last["kind"] == "run" and last["result"] == "closed" and last["frames"] > 0))
+PY
 
 printf 'wait 0.2\nscreenshot %s/no-such-folder/shot.png\n' "$work" >"$work/bad.txt"
 run --script "$work/bad.txt"

@@ -145,8 +145,13 @@ int App::run(const engine::FrameStep& frame) {
             engine::Log::error("Nothing to run: a run without a script needs a window");
             return kExitFailure;
         }
-        while (frame()) {
-        }
+        long frames = 0;
+        while (frame()) ++frames;
+        // Played by hand, the run ends when its window closes; the events say so as a scripted
+        // run's do.
+        engine::Log::info("Run finished when the window closed after " + std::to_string(frames) +
+                          " frames");
+        engine::EventLog::emit_to(*world_, "run", {{"result", "closed"}, {"frames", frames}});
         return kExitOk;
     }
     engine::ScriptRunner runner(*world_, frame);

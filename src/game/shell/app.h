@@ -59,7 +59,8 @@ class App {
     int start();
     // Plays the script (a headless run without one plays the demo script) with `frame` as its
     // step, the headless 60 Hz step when empty. A windowed run without a script runs `frame`
-    // until the host closes. Answers the exit code.
+    // until the host closes, then reports the end as a "run" event (result "closed", frames).
+    // Answers the exit code.
     int run(const engine::FrameStep& frame = {});
 
     engine::World& world() { return *world_; }

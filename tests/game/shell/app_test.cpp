@@ -130,6 +130,29 @@ TEST(App, ScriptsComeFromFilesAndABadOneStopsTheStartBeforeAnythingIsWritten) {
     EXPECT_EQ(run.read_events().back()["msg"], "Run finished on quit after 120 frames");
 }
 
+TEST(App, ARunPlayedByHandReportsItsEndWhenTheWindowCloses) {
+    AppRun run;
+    auto config = run.config();
+    config.headless = false;  // a window without a script
+    game::App app(std::move(config));
+    ASSERT_EQ(app.start(), game::kExitOk);
+    int frames = 0;
+    EXPECT_EQ(app.run([&] {
+        if (frames == 30) return false;  // the player closes the window
+        app.world().step(1.0f / 60);
+        return ++frames > 0;
+    }),
+              game::kExitOk);
+    const auto events = run.read_events();
+    ASSERT_FALSE(events.empty());
+    const nlohmann::json& last = events.back();
+    EXPECT_EQ(last["kind"], "run");
+    EXPECT_EQ(last["result"], "closed");
+    EXPECT_EQ(last["frames"], 30);
+    EXPECT_EQ(events[events.size() - 2]["msg"],
+              "Run finished when the window closed after 30 frames");
+}
+
 TEST(App, ClockStartsAtTheGivenTimeAndMovesWithGameTimeAndTheSeedFixesTheDraws) {
     AppRun run;
     auto config = run.config();
