@@ -11,6 +11,7 @@
 #include "game/content/map_scene_camera.h"
 #include "game/content/map_scene_character.h"
 #include "game/content/map_scene_hud.h"
+#include "game/content/map_scene_items.h"
 #include "game/content/map_scene_reach.h"
 #include "game/content/map_scene_sound.h"
 #include "game/content/map_scene_tiles.h"
@@ -109,6 +110,7 @@ void build_map_scene(engine::World& world, const MapSceneConfig& config) {
 
     CameraOrbit& orbit = build_map_scene_camera(world, avatar);
     add_map_scene_character(figure, orbit);
+    build_map_scene_items(world, avatar, orbit, feed);
 }
 
 }  // namespace game

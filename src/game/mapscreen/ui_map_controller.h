@@ -26,16 +26,25 @@
 #include "engine/audio/audio_source.h"
 #include "engine/component.h"
 #include "engine/event.h"
+#include "engine/math.h"
 #include "engine/ref.h"
+#include "engine/routine.h"
 #include "engine/scene_object.h"
 #include "engine/ui/text.h"
 #include "game/mapscreen/ui_objects.h"
 #include "platform/ads/video_ad_listeners.h"
 
+namespace map {
+class TileMap;
+}
+
 namespace game {
 
-class MobileAdsManager;
+class CameraOrbit;
 class GameDataManager;
+class LocationManager;
+class MobileAdsManager;
+class PlayerController;
 
 class UIMapController : public engine::Component, public platform::VideoShowListener {
   public:
@@ -85,6 +94,14 @@ class UIMapController : public engine::Component, public platform::VideoShowList
 
     // --- lure and magic boots (ui_map_controller_items.cpp) ---
     Label MagicBootsNameLabel, MagicBootsTimeLabel;
+    Object LureLabel, LureLabel2;  // the announcement's two steps; animators with "Show", "Hide"
+    Object LureObj;                // the lure now on the map
+    std::string SpawnEffect;       // template of the burst of a lured dinosaur and of the boots
+    int MagicBootsTime = 0;        // seconds left of the boots
+    engine::Ref<CameraOrbit> CameraSet;
+    engine::Ref<map::TileMap> worldMap;  // its Animals are the lure's templates, by kind id
+    engine::Ref<PlayerController> playercontrol;
+    engine::Ref<LocationManager> locationManager;
 
     // --- sound ---
     engine::Ref<engine::AudioSource> AudioMusic;  // muted while the music switch is off
@@ -179,6 +196,13 @@ class UIMapController : public engine::Component, public platform::VideoShowList
     // --- lure and magic boots (ui_map_controller_items.cpp) ---
     void LureInit();
     void MagicBootsInit();
+    void UseLure();
+    void UseMagicBoots();
+    void SetMagicTime();    // one second of the boots' countdown
+    void StopMagicBoots();  // at the end of the countdown: the avatar back where they went on
+    // An offset of minNumber..maxNumber along each axis, into one of the four quadrants.
+    engine::Vec2 SetRange(float minNumber, float maxNumber);
+    void ShowSpawnEffect();  // the burst at the lure, which goes; its dinosaur follows
 
     void PlayAudio(const Clip& clip);  // once on AudioSound
 
@@ -202,6 +226,10 @@ class UIMapController : public engine::Component, public platform::VideoShowList
     void show_coin_badge(int amount);
     void ShowRewardedVideo();
     void emit_reward(std::string_view what, int amount);
+    engine::Routine DelayShow();
+    engine::Routine ShowAnimals(engine::Vec3 point, Object Effect);
+    engine::Routine DestroyAnimals(Object animal);
+    void emit_boots(bool on, engine::Vec3 at);
 
     MapState state_ = MapState::OnMap;
     bool shop_over_catch_ = false;  // the shop was opened from the catch screen

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Magic boots headless: the label shows 02:59 at once, the arrow keys walk the avatar, a second
+# press only clicks, and at 179 s the label reads 00:00 and the avatar returns to where the
+# boots were put on. The last pair used, the button opens the shop.
+set -euo pipefail
+bin="${DINOROAM_BIN_DIR:?DINOROAM_BIN_DIR names the folder of the built binaries}/dinoroam"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+cat >"$work/boots.txt" <<'SCRIPT'
+scene MapScene
+fix 37.7745 -122.4300 5
+wait 10
+press UIMapController.UseMagicBoots
+key right 4
+press UIMapController.UseMagicBoots
+wait 176
+press UIMapController.UseMagicBoots
+wait 1
+press UIMapController.UseMagicBoots
+wait 1
+quit
+SCRIPT
+set +e
+out=$("$bin" --headless --data-dir "$work/data" --script "$work/boots.txt" \
+    --events "$work/events.jsonl" --seed 5 2>&1)
+rc=$?
+set -e
+[[ $rc == 0 ]] || fail "the boots run exited with $rc: $out"
+
+python3 - "$work/events.jsonl" <<'PY' || fail "the boots went wrong"
+import json, sys
+
+events = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8")]
+boots_at, _, third, last = [e["t"] for e in events if e["kind"] == "press"]
+boots = [e for e in events if e["kind"] == "boots"]
+assert [e["on"] for e in boots] == [True, False, True], boots
+on, off, _ = boots
+counts = [e["value"] for e in events if e["kind"] == "prefs" and e["key"] == "User_BootsCount"]
+assert counts == [1, 0], counts
+
+labels = [(e["t"], e["text"]) for e in events
+          if e["kind"] == "label" and e["name"] == "MagicBootsTimeLabel" and e["t"] >= boots_at]
+assert labels[0][1] == "02:59" and labels[0][0] - boots_at < 0.05, labels[:2]
+end = [t for t, text in labels if text == "00:00"]
+assert end and abs(end[0] - boots_at - 179) < 0.05, end
+assert abs(off["t"] - end[0]) < 0.05 and end[0] < third, (off, end, third)
+
+# The keys walked the avatar east; at the end it went back to the spot of the boots.
+moves = [e for e in events if e["kind"] == "location" and boots_at <= e["t"] < end[0]]
+assert moves and moves[-1]["lon"] > on["lon"] + 1e-5, moves[-1:]
+back = [e for e in events if e["kind"] == "location" and e["t"] >= end[0]]
+assert back and abs(back[0]["lat"] - on["lat"]) < 1e-7 and abs(back[0]["lon"] - on["lon"]) < 1e-7, (back[:1], on)
+
+shop = [e["t"] for e in events if e["kind"] == "state" and e["map_state"] == "OnPanelShow"]
+assert [t for t in shop if t >= last] and not [t for t in shop if boots_at <= t < last], (shop, last)
+PY
+echo "headless boots: ok"

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The lure headless: it lands 5 to 10 units from the avatar on both axes, its dinosaur appears
+# there 10.0 s after the use and is gone at 20.0 s; a second press meanwhile only clicks.
+set -euo pipefail
+bin="${DINOROAM_BIN_DIR:?DINOROAM_BIN_DIR names the folder of the built binaries}/dinoroam"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+cat >"$work/lure.txt" <<'SCRIPT'
+scene MapScene
+fix 37.7745 -122.4300 5
+wait 10
+press UIMapController.UseLure
+wait 3
+press UIMapController.UseLure
+wait 18
+quit
+SCRIPT
+set +e
+out=$("$bin" --headless --data-dir "$work/data" --script "$work/lure.txt" \
+    --events "$work/events.jsonl" --seed 5 2>&1)
+rc=$?
+set -e
+[[ $rc == 0 ]] || fail "the lure run exited with $rc: $out"
+
+python3 - "$work/events.jsonl" <<'PY' || fail "the lure went wrong"
+import json, sys
+
+events = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8")]
+presses = [e["t"] for e in events if e["kind"] == "press"]
+lure_at, _ = presses
+lure = [e for e in events if e["kind"] == "lure"]
+assert [e["action"] for e in lure] == ["placed", "dino", "gone"], lure
+placed, dino, gone = lure
+assert abs(placed["t"] - lure_at) < 0.05 and abs(dino["t"] - lure_at - 10) < 0.05, lure
+assert abs(gone["t"] - lure_at - 20) < 0.05, lure
+assert (dino["x"], dino["z"]) == (placed["x"], placed["z"]), lure
+for a in ("x", "z"):
+    assert 5 <= abs(placed[a] - placed["avatar_" + a]) <= 10, placed
+counts = [e["value"] for e in events if e["kind"] == "prefs" and e["key"] == "User_LureCount"]
+assert counts == [1], counts
+PY
+echo "headless lure: ok"
