@@ -56,7 +56,7 @@ assert moves and moves[-1]["lon"] > on["lon"] + 1e-5, moves[-1:]
 back = [e for e in events if e["kind"] == "location" and e["t"] >= end[0]]
 assert back and abs(back[0]["lat"] - on["lat"]) < 1e-7 and abs(back[0]["lon"] - on["lon"]) < 1e-7, (back[:1], on)
 
-shop = [e["t"] for e in events if e["kind"] == "state" and e["map_state"] == "OnPanelShow"]
-assert [t for t in shop if t >= last] and not [t for t in shop if boots_at <= t < last], (shop, last)
+shop = [e["t"] for e in events if e["kind"] == "panel" and e["name"] == "ShopPanel" and e["active"]]
+assert shop and min(shop) >= last, (shop, last)
 PY
 echo "headless boots: ok"
