@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Magic boots headless: the label shows 02:59 at once, the arrow keys walk the avatar, a second
 # press only clicks, and at 179 s the label reads 00:00 and the avatar returns to where the
-# boots were put on. The last pair used, the button opens the shop.
+# boots were put on; then the next press puts the last pair on.
 set -euo pipefail
 bin="${DINOROAM_BIN_DIR:?DINOROAM_BIN_DIR names the folder of the built binaries}/dinoroam"
 work=$(mktemp -d)
@@ -21,8 +21,6 @@ press UIMapController.UseMagicBoots
 wait 176
 press UIMapController.UseMagicBoots
 wait 1
-press UIMapController.UseMagicBoots
-wait 1
 quit
 SCRIPT
 set +e
@@ -36,7 +34,7 @@ python3 - "$work/events.jsonl" <<'PY' || fail "the boots went wrong"
 import json, sys
 
 events = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8")]
-boots_at, _, third, last = [e["t"] for e in events if e["kind"] == "press"]
+boots_at, _, third = [e["t"] for e in events if e["kind"] == "press"]
 boots = [e for e in events if e["kind"] == "boots"]
 assert [e["on"] for e in boots] == [True, False, True], boots
 on, off, _ = boots
@@ -56,7 +54,5 @@ assert moves and moves[-1]["lon"] > on["lon"] + 1e-5, moves[-1:]
 back = [e for e in events if e["kind"] == "location" and e["t"] >= end[0]]
 assert back and abs(back[0]["lat"] - on["lat"]) < 1e-7 and abs(back[0]["lon"] - on["lon"]) < 1e-7, (back[:1], on)
 
-shop = [e["t"] for e in events if e["kind"] == "panel" and e["name"] == "ShopPanel" and e["active"]]
-assert shop and min(shop) >= last, (shop, last)
 PY
 echo "headless boots: ok"

@@ -14,6 +14,7 @@
 #include "game/mapscreen/camera_orbit.h"
 #include "game/mapscreen/item_paths.h"
 #include "game/mapscreen/player_controller.h"
+#include "game/mapscreen/touch_range.h"
 #include "game/state/dino_info.h"
 #include "game/state/game_data_manager.h"
 #include "game/state/player_prefs_key.h"
@@ -150,6 +151,7 @@ engine::Routine UIMapController::ShowAnimals(engine::Vec3 point, Object Effect) 
     engine::SceneObject* animal = world().service<engine::Resources>().instantiate(
         map->Animals[id], point, engine::quat_identity(), &map->object());
     if (!animal) co_return;
+    if (auto* range = animal->get_component<TouchRange>()) range->dinoInfo = info;
     // Not a tile's animal: it is in no tile's memory and never comes back.
     auto& description = animal->add_component<SimpleAnimal>();
     description.dino_id = id;
