@@ -110,7 +110,7 @@ void build_map_scene(engine::World& world, const MapSceneConfig& config) {
 
     CameraOrbit& orbit = build_map_scene_camera(world, avatar);
     add_map_scene_character(figure, orbit);
-    build_map_scene_items(world, avatar, orbit, feed);
+    build_map_scene_items(world, orbit, feed);
 }
 
 }  // namespace game

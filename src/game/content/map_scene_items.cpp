@@ -50,8 +50,7 @@ engine::SceneObject& announcement(engine::SceneObject& canvas, const char* name,
 
 }  // namespace
 
-void build_map_scene_items(engine::World& world, engine::SceneObject& avatar, CameraOrbit& camera,
-                           LocationManager& feed) {
+void build_map_scene_items(engine::World& world, CameraOrbit& camera, LocationManager& feed) {
     register_item_templates(world);
     auto* controller = world.find_object_of_type<UIMapController>();
     if (!controller) return;
@@ -62,11 +61,7 @@ void build_map_scene_items(engine::World& world, engine::SceneObject& avatar, Ca
     controller->SpawnEffect = kSpawnEffectTemplatePath;
     controller->CameraSet = &camera;
     controller->worldMap = world.find_object_of_type<map::TileMap>();
-    auto* player = world.find_object_of_type<PlayerController>();
-    if (!player)
-        player =
-            &world.create_object("PlayerController", &avatar).add_component<PlayerController>();
-    controller->playercontrol = player;
+    controller->playercontrol = world.find_object_of_type<PlayerController>();
     controller->locationManager = &feed;
 }
 

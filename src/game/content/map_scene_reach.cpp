@@ -6,6 +6,7 @@
 #include "engine/world.h"
 #include "game/content/map_reach_templates.h"
 #include "game/content/supply_point_templates.h"
+#include "game/mapscreen/player_controller.h"
 #include "game/population/supply_point_creator.h"
 #include "map/tile_map.h"
 
@@ -23,6 +24,10 @@ void build_map_scene_reach(engine::World& world, engine::SceneObject& avatar,
     body.radius = kAvatarReachRadius;
     body.center = {0, kAvatarReachRadius, 0};
     body.is_trigger = true;
+
+    auto& taps = world.create_object("PlayerController", &avatar).add_component<PlayerController>();
+    if (auto* marker = world.service<engine::Resources>().instantiate(kTapMarkerPath))
+        taps.clickParticle = marker->get_component<engine::ParticleEffect>();
 
     auto& creator = world.service<SupplyPointCreator>();
     creator.map = &tile_map;

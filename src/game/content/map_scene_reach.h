@@ -1,5 +1,6 @@
 // The map scene's reach and taps: the avatar's "Player" collider that range volumes react to,
-// the supply points on the tile map's points of interest, and the templates they use. Called
+// the tap handler (PlayerController, with its tap marker), the supply points on the tile
+// map's points of interest, and the templates they use. Called
 // once from the map scene's assembly, after the avatar and the tile map exist. Main thread.
 #pragma once
 

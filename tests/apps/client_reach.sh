@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The supply point and a dinosaur in the window (private Xvfb): a ready supply point shows its
+# bright cyan token and ring, the same point after its use the dull grey-violet of cooling, and
+# a dinosaur walked into reach stands on the map without its ground ring. The script's points are
+# those of the 1080 x 1920 screen here too: tap-object finds them through the window's camera.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+bin="${DINOROAM_BIN_DIR:?DINOROAM_BIN_DIR names the folder of the built binaries}/dinoroam"
+source "$here/client_xvfb.bash"
+work=$(mktemp -d)
+trap 'stop_xvfb; rm -rf "$work"' EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+export SDL_AUDIODRIVER=dummy TZ=UTC
+start_xvfb
+
+# Home: the centre of tile 10477-25332-16; the supply point "-122.4447_37.7702" stands about
+# 55 m east and 184 m north of it, the tile's dinosaur (seed 1) 10 m east and 10 m north.
+cat >"$work/walk.txt" <<SCRIPT
+scene MapScene
+fix 37.770125 -122.444750 5
+wait 12
+screenshot $work/ready.png
+tap-object Markers1
+wait 1.5
+press UIMapController.HideTryLater
+screenshot $work/cooling.png
+fix 37.768607 -122.445294 5
+wait 8
+screenshot $work/dino.png
+quit
+SCRIPT
+set +e
+out=$("$bin" --data-dir "$work/data" --script "$work/walk.txt" --events "$work/events.jsonl" \
+    --seed 1 --clock 2024-03-07T12:00 2>&1)
+rc=$?
+set -e
+[[ $rc == 0 ]] || fail "the windowed walk exited with $rc: $out"
+for f in ready cooling dino; do [[ -s "$work/$f.png" ]] || fail "no $f.png: $out"; done
+[[ -n "${REACH_SHOTS:-}" ]] && cp "$work"/{ready,cooling,dino}.png "$REACH_SHOTS"/
+
+python3 - "$here" "$work" <<'PY' || fail "the pictures do not show the supply point's states"
+import json, sys
+sys.path.insert(0, sys.argv[1])
+from client_png import read_png
+
+def count(path, test):  # in the map around the avatar, clear of the heads-up display
+    w, h, px = read_png(path)
+    assert (w, h) == (480, 800), (path, w, h)
+    return sum(1 for y in range(280, 460) for x in range(140, 340) if test(*px[y * w + x]))
+
+cyan = lambda r, g, b: b > 150 and g > 110 and r < 80 and b - r > 110
+violet = lambda r, g, b: 60 < r < 160 and 50 < g < 140 and 70 < b < 180 and b > g + 8 and r > g
+work = sys.argv[2]
+ready = (count(f"{work}/ready.png", cyan), count(f"{work}/ready.png", violet))
+cooling = (count(f"{work}/cooling.png", cyan), count(f"{work}/cooling.png", violet))
+assert ready[0] >= 150 and ready[0] > 4 * cooling[0], (ready, cooling)
+assert cooling[1] >= ready[1] + 150, (ready, cooling)
+events = [json.loads(line) for line in open(f"{work}/events.jsonl", encoding="utf-8")]
+assert any(e["kind"] == "reward" for e in events), "the tap in the window paid nothing"
+assert any(e["kind"] == "reach" and e["type"] == "DINO" and e["reachable"] for e in events)
+PY
+echo "window reach: ok"
