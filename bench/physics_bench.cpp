@@ -1,7 +1,7 @@
 // Physics on a map-sized scene: nine ground tiles, dinosaurs and supply points with a reach
 // volume and a tap box each, the avatar walking through, and a ball bouncing on the ground:
 // about 300 colliders (argument). Measures one whole frame of the World, the trigger search
-// (sort and sweep against the plain test of every pair), and one tap ray cast.
+// (rows and sweep against the plain test of every pair), and one tap ray cast.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -92,12 +92,12 @@ ColliderSnapshot snapshot_of(MapScene& scene) {
     return snapshot;
 }
 
-void BM_TriggerSearchSortAndSweep(benchmark::State& state) {
+void BM_TriggerSearchRowsAndSweep(benchmark::State& state) {
     MapScene scene(static_cast<int>(state.range(0)));
     ColliderSnapshot snapshot = snapshot_of(scene);
-    for (auto _ : state) benchmark::DoNotOptimize(snapshot.trigger_pairs());
+    for (auto _ : state) benchmark::DoNotOptimize(snapshot.search_trigger_pairs());
 }
-BENCHMARK(BM_TriggerSearchSortAndSweep)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TriggerSearchRowsAndSweep)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // The baseline: the exact test on every pair with a trigger, after a bounds check.
 void BM_TriggerSearchAllPairs(benchmark::State& state) {

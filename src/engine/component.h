@@ -14,6 +14,7 @@
 // with `bind("Name", ...)`; their full name is "<TypeName>.<Name>".
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -89,7 +90,8 @@ class Component : public std::enable_shared_from_this<Component> {
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool live_enabled_ = false;  // on_enable delivered and not yet matched by on_disable
+    bool live_enabled_ = false;      // on_enable delivered and not yet matched by on_disable
+    std::uint64_t joined_pass_ = 0;  // the World's tick pass running (or last run) when added
     bool destroy_pending_ = false;
     bool destroyed_ = false;
     std::map<std::string, std::function<void()>> operations_;

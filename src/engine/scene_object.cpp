@@ -22,6 +22,7 @@ bool SceneObject::active_in_hierarchy() const {
 void SceneObject::set_active(bool active) {
     if (active_ == active) return;
     active_ = active;
+    ++world_.activity_changes_;
     refresh_activity();
 }
 
@@ -52,6 +53,7 @@ void SceneObject::refresh_activity() {
 void SceneObject::attach(std::shared_ptr<Component> component, const char* type) {
     component->object_ = this;
     component->type_name_ = demangled_type_name(type);
+    component->joined_pass_ = world_.tick_passes_;
     components_.push_back(component);
     if (active_in_hierarchy()) {
         component->awoken_ = true;
@@ -73,6 +75,7 @@ void SceneObject::set_parent(SceneObject* parent, bool world_position_stays) {
     bool was_active = active_in_hierarchy();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
+    ++world_.activity_changes_;
     if (parent_) parent_->children_.push_back(this);
     transform_.changed();
     if (world_position_stays) {

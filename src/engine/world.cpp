@@ -12,8 +12,10 @@ World::World() : clock_(std::make_unique<SystemClock>()), random_(std::make_uniq
 World::~World() {
     // Components see on_disable/on_destroy as on a normal shutdown, children before parents.
     auto objects = objects_;
+    begin_deferred_removals();  // everything goes: no need to take each out of the lists
     for (auto it = objects.rbegin(); it != objects.rend(); ++it)
         if (!(*it)->destroyed_ && !(*it)->parent_) destroy_now(**it);
+    for (const auto& o : objects_) o->components_.clear();
     objects_.clear();
     hooks_.clear();
     services_.clear();  // the order list holds the last references: newest service goes first
@@ -74,33 +76,60 @@ void World::run_for(double seconds, float dt) {
     for (int i = 0; i < frames; ++i) step(dt);
 }
 
-std::vector<std::shared_ptr<Component>> World::live_components() const {
-    std::vector<std::shared_ptr<Component>> out;
-    out.reserve(objects_.size() * 2);
-    for (const auto& o : objects_) {
+template <typename Visit>
+void World::for_each_ticking(std::uint64_t pass, Visit&& visit) {
+    begin_deferred_removals();
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        SceneObject* o = objects_[i].get();
         if (o->destroyed_ || !o->active_in_hierarchy()) continue;
-        for (const auto& c : o->components_)
-            if (c->enabled_ && !c->destroyed_) out.push_back(c);
+        // A handler may deactivate or destroy its own object (or an ancestor): look again
+        // before the next component whenever some object's activity changed.
+        std::uint64_t seen = activity_changes_;
+        for (std::size_t j = 0; j < o->components_.size(); ++j) {
+            Component* c = o->components_[j].get();
+            if (c->joined_pass_ >= pass || !c->enabled_ || c->destroyed_) continue;
+            if (seen != activity_changes_) {
+                seen = activity_changes_;
+                if (o->destroyed_ || !o->active_in_hierarchy()) break;
+            }
+            visit(*c);
+        }
     }
-    return out;
+    end_deferred_removals();
 }
 
 void World::run_ticks() {
-    auto components = live_components();
-    for (auto& c : components) {
-        if (!c->started_ && c->active_and_enabled()) {
-            c->started_ = true;
-            c->start();
-        }
-    }
-    for (auto& c : components)
-        if (c->started_ && c->active_and_enabled()) c->update();
+    const std::uint64_t pass = ++tick_passes_;
+    for_each_ticking(pass, [](Component& c) {
+        if (c.started_) return;
+        c.started_ = true;
+        c.start();
+    });
+    for_each_ticking(pass, [](Component& c) {
+        if (c.started_) c.update();
+    });
 }
 
 void World::run_late_ticks() {
-    auto components = live_components();
-    for (auto& c : components)
-        if (c->started_ && c->active_and_enabled()) c->late_update();
+    const std::uint64_t pass = ++tick_passes_;
+    for_each_ticking(pass, [](Component& c) {
+        if (c.started_) c.late_update();
+    });
+}
+
+void World::end_deferred_removals() {
+    if (--deferring_removals_ == 0 && removals_pending_) remove_destroyed();
+}
+
+void World::remove_destroyed() {
+    removals_pending_ = false;
+    for (const auto& o : objects_) {
+        if (o->destroyed_)
+            o->components_.clear();
+        else
+            std::erase_if(o->components_, [](const auto& c) { return c->destroyed_; });
+    }
+    std::erase_if(objects_, [](const auto& o) { return o->destroyed_; });
 }
 
 SceneObject& World::create_object(std::string name, SceneObject* parent) {
@@ -134,7 +163,10 @@ void World::destroy_immediate(SceneObject& object) {
 }
 
 void World::process_destroys() {
-    // Destroy handlers may destroy more; loop until nothing is pending.
+    // Destroy handlers may destroy more; loop until nothing is pending. The lists are swept
+    // once at the end rather than once per object.
+    if (pending_object_destroys_.empty() && pending_component_destroys_.empty()) return;
+    begin_deferred_removals();
     while (!pending_object_destroys_.empty() || !pending_component_destroys_.empty()) {
         auto components = std::move(pending_component_destroys_);
         pending_component_destroys_.clear();
@@ -145,6 +177,7 @@ void World::process_destroys() {
         for (auto& weak : objects)
             if (auto o = weak.lock()) destroy_now(*o);
     }
+    end_deferred_removals();
 }
 
 void World::destroy_component_now(Component& c) {
@@ -159,6 +192,10 @@ void World::destroy_component_now(Component& c) {
     scheduler_.cancel_all(&c);
     if (c.awoken_) c.on_destroy();
     c.destroyed_ = true;
+    if (deferring_removals_ > 0) {
+        removals_pending_ = true;
+        return;
+    }
     std::erase_if(c.object_->components_, [&](const auto& p) { return p.get() == &c; });
 }
 
@@ -181,11 +218,16 @@ void World::destroy_now(SceneObject& object) {
         if (c->awoken_ && !c->destroyed_) c->on_destroy();
         c->destroyed_ = true;
     }
-    object.components_.clear();
     object.destroyed_ = true;
+    ++activity_changes_;
     if (object.parent_) std::erase(object.parent_->children_, &object);
     object.parent_ = nullptr;
     object.transform_.changed();
+    if (deferring_removals_ > 0) {
+        removals_pending_ = true;
+        return;
+    }
+    object.components_.clear();
     std::erase_if(objects_, [&](const auto& p) { return p.get() == &object; });
 }
 
@@ -225,10 +267,12 @@ bool World::call_operation(const std::string& full_name) {
 
 void World::unload_scene_objects() {
     auto objects = objects_;
+    begin_deferred_removals();
     for (auto& o : objects) {
         if (o->destroyed_ || o->parent_) continue;
         if (!o->persistent_) destroy_now(*o);
     }
+    end_deferred_removals();
 }
 
 }  // namespace engine

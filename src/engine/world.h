@@ -150,12 +150,24 @@ class World {
     void process_destroys();
     void destroy_now(SceneObject& object);
     void destroy_component_now(Component& component);
-    std::vector<std::shared_ptr<Component>> live_components() const;
+
+    // The tick passes walk the objects and their components in place, by index. Objects and
+    // components added during a pass join the next one (their joined_pass_ is this pass);
+    // those destroyed during it stay in the lists, marked, until the pass is over.
+    template <typename Visit>
+    void for_each_ticking(std::uint64_t pass, Visit&& visit);
+    void begin_deferred_removals() { ++deferring_removals_; }
+    void end_deferred_removals();
+    void remove_destroyed();
 
     std::vector<std::shared_ptr<SceneObject>> objects_;
     std::vector<std::weak_ptr<SceneObject>> pending_object_destroys_;
     std::vector<std::weak_ptr<Component>> pending_component_destroys_;
     std::string active_scene_ = "Main";
+    std::uint64_t tick_passes_ = 0;
+    std::uint64_t activity_changes_ = 0;  // objects (de)activated, moved, destroyed
+    int deferring_removals_ = 0;
+    bool removals_pending_ = false;
 
     Time time_;
     std::unique_ptr<WallClock> clock_;

@@ -11,6 +11,7 @@ class BoxCollider : public Collider {
     Vec3 size{1, 1, 1};
 
     Shape world_shape() const override;
+    ShapeSettings shape_settings() const override { return {center, Vec4(size, 0), is_trigger}; }
 };
 
 }  // namespace engine

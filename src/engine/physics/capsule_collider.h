@@ -17,6 +17,9 @@ class CapsuleCollider : public Collider {
     CapsuleAxis axis = CapsuleAxis::Y;
 
     Shape world_shape() const override;
+    ShapeSettings shape_settings() const override {
+        return {center, Vec4(radius, height, static_cast<float>(axis), 0), is_trigger};
+    }
 };
 
 }  // namespace engine

@@ -27,6 +27,15 @@ class Collider : public Component {
 
     // The shape in world space, from the object's current transform.
     virtual Shape world_shape() const = 0;
+    // The collider's own settings the world shape is made from besides the transform (centre,
+    // size or radius, height and axis), so a kept shape can tell it is out of date.
+    struct ShapeSettings {
+        Vec3 center{0, 0, 0};
+        Vec4 size{0, 0, 0, 0};
+        bool is_trigger = false;
+        bool operator==(const ShapeSettings&) const = default;
+    };
+    virtual ShapeSettings shape_settings() const = 0;
     Bounds bounds() const { return shape_bounds(world_shape()); }  // world AABB
     int layer() const;
     // The rigid body that moves this collider: the nearest enabled one on its object or an

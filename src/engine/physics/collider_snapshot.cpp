@@ -1,8 +1,9 @@
 #include "engine/physics/collider_snapshot.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
-#include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/shape_contact.h"
 #include "engine/scene_object.h"
@@ -19,19 +20,33 @@ Rigidbody* nearest_body(const SceneObject& object, const std::vector<Rigidbody*>
 
 void ColliderSnapshot::rebuild(const std::vector<Collider*>& colliders,
                                const std::vector<Rigidbody*>& bodies) {
+    bodies_ = &bodies;
     entries_.resize(colliders.size());
     for (std::size_t i = 0; i < colliders.size(); ++i) {
-        ColliderEntry& e = entries_[i];
-        e.collider = colliders[i];
-        e.body = nearest_body(colliders[i]->object(), bodies);
-        e.trigger = colliders[i]->is_trigger;
-        refresh(e);
+        entries_[i].collider = colliders[i];
+        refresh(entries_[i]);
     }
+    pairs_stale_ = true;
 }
 
 void ColliderSnapshot::refresh(ColliderEntry& entry) {
-    entry.shape = entry.collider->world_shape();
+    const Collider& c = *entry.collider;
+    entry.world_version = c.transform().world_version();
+    entry.settings = c.shape_settings();
+    entry.trigger = entry.settings.is_trigger;
+    entry.body = bodies_ ? nearest_body(c.object(), *bodies_) : nullptr;
+    entry.shape = c.world_shape();
     entry.bounds = shape_bounds(entry.shape);
+    pairs_stale_ = true;
+}
+
+void ColliderSnapshot::refresh_changed() {
+    for (auto& e : entries_) {
+        // A new parent changes the world version too, so the body is looked up again then.
+        if (e.world_version != e.collider->transform().world_version() ||
+            e.settings != e.collider->shape_settings())
+            refresh(e);
+    }
 }
 
 void ColliderSnapshot::refresh_body(const Rigidbody& body) {
@@ -40,20 +55,65 @@ void ColliderSnapshot::refresh_body(const Rigidbody& body) {
 }
 
 const std::vector<std::pair<Collider*, Collider*>>& ColliderSnapshot::trigger_pairs() {
+    return pairs_stale_ ? search_trigger_pairs() : pairs_;
+}
+
+const std::vector<std::pair<Collider*, Collider*>>& ColliderSnapshot::search_trigger_pairs() {
+    pairs_stale_ = false;
     pairs_.clear();
-    order_.resize(entries_.size());
-    for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<int>(i);
-    std::sort(order_.begin(), order_.end(),
-              [&](int a, int b) { return entries_[a].bounds.min.x < entries_[b].bounds.min.x; });
-    for (std::size_t i = 0; i < order_.size(); ++i) {
-        const ColliderEntry& a = entries_[order_[i]];
-        for (std::size_t j = i + 1; j < order_.size(); ++j) {
-            const ColliderEntry& b = entries_[order_[j]];
-            if (b.bounds.min.x > a.bounds.max.x) break;  // nothing further along x reaches a
-            if ((!a.trigger && !b.trigger) || !a.bounds.intersects(b.bounds)) continue;
-            if ((a.body && a.body == b.body) || &a.collider->object() == &b.collider->object())
-                continue;
-            if (shapes_overlap(a.shape, b.shape)) pairs_.emplace_back(a.collider, b.collider);
+    slots_.clear();
+    float depth = 0;  // of the deepest trigger along z
+    float width = 0;  // of the widest along x
+    float top = std::numeric_limits<float>::infinity();
+    for (const auto& e : entries_) {
+        if (!e.trigger) continue;
+        depth = std::max(depth, e.bounds.max.z - e.bounds.min.z);
+        width = std::max(width, e.bounds.max.x - e.bounds.min.x);
+        top = std::min(top, e.bounds.min.z);
+    }
+    if (!std::isfinite(top) || !std::isfinite(depth) || !std::isfinite(width)) return pairs_;
+    // Rows at least as deep as any trigger: a trigger reaches at most into the next row.
+    const float row_depth = std::max(depth, 1e-3f);
+    auto row_of = [&](float z) {
+        constexpr float kLastRow = 1 << 30;
+        const float r = std::floor((z - top) / row_depth);
+        if (!(r >= -1.0f)) return -1;  // above every trigger (or not a number)
+        return static_cast<int>(std::min(r, kLastRow));
+    };
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const auto& e = entries_[i];
+        if (e.trigger) slots_.push_back({row_of(e.bounds.min.z), e.bounds.min.x, int(i)});
+    }
+    auto before = [](const TriggerSlot& a, const TriggerSlot& b) {
+        return a.row != b.row ? a.row < b.row : a.min_x < b.min_x;
+    };
+    std::sort(slots_.begin(), slots_.end(), before);
+    const int last_row = slots_.back().row;
+    constexpr float kLeftmost = -std::numeric_limits<float>::infinity();
+
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const ColliderEntry& a = entries_[i];
+        // Triggers that may touch it start at most one trigger depth above its top, and at
+        // most one trigger width left of its left side; rows without triggers are stepped over.
+        const int end = std::min(row_of(a.bounds.max.z), last_row);
+        auto next =
+            std::lower_bound(slots_.begin(), slots_.end(),
+                             TriggerSlot{row_of(a.bounds.min.z - row_depth), kLeftmost, 0}, before);
+        while (next != slots_.end() && next->row <= end) {
+            const int row = next->row;
+            auto it = std::lower_bound(next, slots_.end(),
+                                       TriggerSlot{row, a.bounds.min.x - width, 0}, before);
+            next = std::lower_bound(it, slots_.end(), TriggerSlot{row + 1, kLeftmost, 0}, before);
+            for (; it != next && it->min_x <= a.bounds.max.x; ++it) {
+                const int j = it->entry;
+                // Two triggers find each other: keep the pair once.
+                if (j == int(i) || (a.trigger && j < int(i))) continue;
+                const ColliderEntry& b = entries_[j];
+                if (!a.bounds.intersects(b.bounds)) continue;
+                if ((a.body && a.body == b.body) || &a.collider->object() == &b.collider->object())
+                    continue;
+                if (shapes_overlap(a.shape, b.shape)) pairs_.emplace_back(a.collider, b.collider);
+            }
         }
     }
     return pairs_;

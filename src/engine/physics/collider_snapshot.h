@@ -1,17 +1,19 @@
-// ColliderSnapshot: the world shapes and bounds of every registered collider, taken once per
-// Physics phase so the fixed steps and the trigger search do not walk the transforms again.
-// Entries of a body are refreshed after the body moves. Owned by the Physics service; main
-// thread, Physics phase.
+// ColliderSnapshot: the world shapes and bounds of every registered collider, kept between
+// Physics phases so the fixed steps and the trigger search do not walk the transforms again.
+// A collider's entry is taken again only when its transform's world values or its own
+// settings changed (or when its body moved it); the trigger pairs are searched again only
+// when some entry changed. Owned by the Physics service; main thread, Physics phase.
 #pragma once
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
+#include "engine/physics/collider.h"
 #include "engine/physics/shape.h"
 
 namespace engine {
 
-class Collider;
 class Rigidbody;
 class SceneObject;
 
@@ -24,26 +26,44 @@ struct ColliderEntry {
     Bounds bounds;
     Rigidbody* body = nullptr;  // the registered body that moves it, if any
     bool trigger = false;
+    std::uint64_t world_version = 0;  // of the collider's transform when the shape was taken
+    Collider::ShapeSettings settings;
 };
 
 class ColliderSnapshot {
   public:
+    // Every entry anew: the colliders or the bodies changed. `bodies` must outlive the snapshot.
     void rebuild(const std::vector<Collider*>& colliders, const std::vector<Rigidbody*>& bodies);
+    // Takes again the entries whose collider moved or changed since they were taken.
+    void refresh_changed();
     void refresh_body(const Rigidbody& body);  // after the body moved
     std::vector<ColliderEntry>& entries() { return entries_; }
     const std::vector<ColliderEntry>& entries() const { return entries_; }
 
     // Overlapping pairs in which at least one collider is a trigger, leaving out pairs on one
-    // object or moved by one body. Sort and sweep along x on the bounds, then the exact test.
-    // The result lives until the next call.
+    // object or moved by one body: those of the last search while no entry changed since,
+    // else a new search. The result lives until the next call.
     const std::vector<std::pair<Collider*, Collider*>>& trigger_pairs();
+    // The search itself. The triggers are laid in rows along z as deep as the deepest trigger,
+    // sorted along x within a row; each entry looks only in the rows and the stretch of x its
+    // bounds reach, then makes the exact test, so the work follows the neighbours each
+    // collider has rather than the number of colliders in the scene.
+    const std::vector<std::pair<Collider*, Collider*>>& search_trigger_pairs();
 
   private:
     void refresh(ColliderEntry& entry);
 
+    struct TriggerSlot {
+        int row;
+        float min_x;
+        int entry;
+    };
+
     std::vector<ColliderEntry> entries_;
-    std::vector<int> order_;  // entries by the low x of their bounds
+    const std::vector<Rigidbody*>* bodies_ = nullptr;
+    std::vector<TriggerSlot> slots_;  // the triggers by row, then by the low x of their bounds
     std::vector<std::pair<Collider*, Collider*>> pairs_;
+    bool pairs_stale_ = true;
 };
 
 }  // namespace engine

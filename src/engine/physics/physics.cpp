@@ -66,9 +66,11 @@ void Physics::remove(Rigidbody& body) {
     snapshot_stale_ = true;
 }
 
-void Physics::refresh_snapshot_if_stale() {
-    if (!snapshot_stale_) return;
-    snapshot_.rebuild(colliders_, bodies_);
+void Physics::refresh_snapshot() {
+    if (snapshot_stale_)
+        snapshot_.rebuild(colliders_, bodies_);
+    else
+        snapshot_.refresh_changed();
     snapshot_stale_ = false;
 }
 
@@ -87,12 +89,13 @@ void Physics::run_phase() {
         warned_fixed_step_ = true;
     }
 
-    snapshot_stale_ = true;  // code may have moved anything since the last phase
+    // Code (and trigger handlers, between the rounds) may have moved or changed colliders:
+    // each round takes again what changed.
     int rounds = std::max(steps, 1);
     for (int i = 0; i < rounds; ++i) {
-        refresh_snapshot_if_stale();
+        refresh_snapshot();
         if (i < steps) BodySolver{}.step(bodies_, snapshot_, gravity, fixed);
-        if (triggers_.update(snapshot_.trigger_pairs())) snapshot_stale_ = true;
+        triggers_.update(snapshot_.trigger_pairs());
     }
 }
 

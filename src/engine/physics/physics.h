@@ -85,7 +85,7 @@ class Physics {
     void add(Rigidbody& body);
     void remove(Rigidbody& body);
     void run_phase();
-    void refresh_snapshot_if_stale();
+    void refresh_snapshot();
     bool queryable(const Collider& collider, LayerMask mask, bool query_triggers) const;
     std::optional<RaycastHit> hit_on(Collider& collider, const Ray& ray, float max_distance,
                                      LayerMask mask, bool query_triggers) const;
@@ -98,7 +98,7 @@ class Physics {
     std::uint64_t next_serial_ = 1;
     std::vector<Rigidbody*> bodies_;
     ColliderSnapshot snapshot_;
-    bool snapshot_stale_ = true;
+    bool snapshot_stale_ = true;  // colliders or bodies came or went: take every entry anew
     TriggerEvents triggers_;
 };
 

@@ -11,6 +11,9 @@ class SphereCollider : public Collider {
     float radius = 0.5f;
 
     Shape world_shape() const override;
+    ShapeSettings shape_settings() const override {
+        return {center, Vec4(radius, 0, 0, 0), is_trigger};
+    }
 };
 
 }  // namespace engine

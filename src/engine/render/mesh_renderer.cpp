@@ -20,16 +20,33 @@ Material& MeshRenderer::material() {
     return *material_;
 }
 
-std::optional<Bounds> MeshRenderer::world_bounds() const {
-    if (!mesh || !mesh->bounds()) return std::nullopt;
+const std::optional<Bounds>& MeshRenderer::world_bounds() const {
+    if (!mesh) {
+        kept_ = {};
+        return kept_.bounds;
+    }
+    const std::uint64_t world_version = transform().world_version();
+    // The same mesh object, told by its owner (the kept weak pointer holds the owner's record,
+    // so a new mesh at the same address is not taken for the old one).
+    const bool same_mesh = !kept_.mesh.owner_before(mesh) && !mesh.owner_before(kept_.mesh);
+    if (kept_.taken && same_mesh && kept_.world_version == world_version &&
+        kept_.mesh_version == mesh->version())
+        return kept_.bounds;
+    kept_.taken = true;
+    kept_.world_version = world_version;
+    kept_.mesh = mesh;
+    kept_.mesh_version = mesh->version();
+    kept_.bounds.reset();
+    if (!mesh->bounds()) return kept_.bounds;
     const Bounds& local = *mesh->bounds();
-    Mat4 to_world = transform().local_to_world();
+    const Mat4& to_world = transform().local_to_world();
     Vec3 center = Vec3(to_world * Vec4(local.center(), 1));
     // The box of a transformed box: each world half-extent sums the absolute matrix entries.
     Vec3 e = local.extents();
     Vec3 half{0};
     for (int axis = 0; axis < 3; ++axis) half += glm::abs(Vec3(to_world[axis])) * e[axis];
-    return Bounds{center - half, center + half};
+    kept_.bounds = Bounds{center - half, center + half};
+    return kept_.bounds;
 }
 
 void MeshRenderer::on_enable() {

@@ -4,6 +4,7 @@
 // enabled components of the object. Main thread; the client reads it between frames.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -26,7 +27,8 @@ class MeshRenderer : public Component {
     Material& material();
 
     // The mesh's box moved into the world by the object's transform; none without vertices.
-    std::optional<Bounds> world_bounds() const;
+    // Kept until the transform's world values, the mesh or its geometry change.
+    const std::optional<Bounds>& world_bounds() const;
     bool is_visible() const { return visible_; }
 
     void on_enable() override;
@@ -37,7 +39,16 @@ class MeshRenderer : public Component {
     void set_visible(bool visible);
     void notify(bool visible);
 
+    struct KeptBounds {
+        std::optional<Bounds> bounds;
+        std::uint64_t world_version = 0;
+        std::weak_ptr<const Mesh> mesh;
+        std::uint64_t mesh_version = 0;
+        bool taken = false;
+    };
+
     std::shared_ptr<Material> material_;
+    mutable KeptBounds kept_;
     bool own_material_ = false;
     bool visible_ = false;
 };

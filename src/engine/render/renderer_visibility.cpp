@@ -23,7 +23,15 @@ void RendererVisibility::add(MeshRenderer& renderer) {
 }
 
 void RendererVisibility::remove(MeshRenderer& renderer) {
-    std::erase(renderers_, &renderer);
+    if (passes_ == 0) {
+        std::erase(renderers_, &renderer);
+        return;
+    }
+    // A pass walks the list by place: leave the place empty until the pass is over.
+    auto it = std::find(renderers_.begin(), renderers_.end(), &renderer);
+    if (it == renderers_.end()) return;
+    *it = nullptr;
+    emptied_ = true;
 }
 
 void RendererVisibility::notify_later(MeshRenderer& renderer) {
@@ -41,16 +49,22 @@ void RendererVisibility::update() {
     std::vector<std::pair<Ref<Camera>, Frustum>> views;
     for (Camera* camera : Camera::all(world_)) views.emplace_back(camera, camera->frustum());
 
-    // Handlers may switch renderers on or off: walk a snapshot that notices destroyed ones.
-    std::vector<Ref<MeshRenderer>> snapshot(renderers_.begin(), renderers_.end());
-    for (const auto& ref : snapshot) {
-        MeshRenderer* renderer = ref.get();
+    // Handlers may switch renderers on or off: those switched off leave their place empty,
+    // those switched on join after the places this pass walks.
+    ++passes_;
+    const std::size_t count = renderers_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        MeshRenderer* renderer = renderers_[i];
         if (!renderer || !renderer->active_and_enabled()) continue;
         bool seen = std::any_of(views.begin(), views.end(), [&](const auto& view) {
             const Camera* camera = view.first.get();
             return camera && camera->sees(*renderer, view.second);
         });
         renderer->set_visible(seen);
+    }
+    if (--passes_ == 0 && emptied_) {
+        std::erase(renderers_, nullptr);
+        emptied_ = false;
     }
 }
 

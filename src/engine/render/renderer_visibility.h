@@ -1,9 +1,9 @@
 // RendererVisibility: the World's enabled mesh renderers and whether any enabled camera sees
 // them. Renderers join in on_enable and leave in on_disable (a visible renderer that is switched
 // off becomes invisible). In the end-of-frame phase it tests every renderer against every
-// enabled camera (layer mask, then view volume) and calls on_became_visible /
-// on_became_invisible on the enabled components of each renderer whose state changed.
-// Main thread only.
+// enabled camera (layer mask, then view volume, on the renderer's kept world bounds) and calls
+// on_became_visible / on_became_invisible on the enabled components of each renderer whose state
+// changed. Main thread only.
 #pragma once
 
 #include <vector>
@@ -35,7 +35,9 @@ class RendererVisibility {
   private:
     World& world_;
     int hook_ = 0;
-    std::vector<MeshRenderer*> renderers_;
+    std::vector<MeshRenderer*> renderers_;  // emptied places only while a pass runs
+    int passes_ = 0;
+    bool emptied_ = false;
     std::vector<Ref<MeshRenderer>> switched_off_;
 };
 
