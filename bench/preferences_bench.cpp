@@ -1,5 +1,7 @@
 // Preferences store: reads per second, committed writes per second and the p99 latency of one
-// write, against a baseline store that rewrites a whole key=value file (temp file + rename) on
+// write; the p99 and longest write while another program holds the store's write lock (the
+// store keeps the change in memory and retries, so no write may stall a frame); against a
+// baseline store that rewrites a whole key=value file (temp file + rename) on
 // every write and reads the file again on every read, which keeps the same promises (no cache,
 // a kill loses nothing written). Both work in a fresh temp folder with the game's number of keys.
 #include <benchmark/benchmark.h>
@@ -12,6 +14,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sqlite3.h>
 
 #include "../tests/support/temp_folder.h"
 #include "engine/log.h"
@@ -79,7 +83,10 @@ void run_writes(benchmark::State& state, Write&& write) {
     }
     state.SetItemsProcessed(state.iterations());
     std::sort(micros.begin(), micros.end());
-    if (!micros.empty()) state.counters["p99_write_us"] = micros[micros.size() * 99 / 100];
+    if (!micros.empty()) {
+        state.counters["p99_write_us"] = micros[micros.size() * 99 / 100];
+        state.counters["max_write_us"] = micros.back();
+    }
 }
 
 std::unique_ptr<engine::Preferences> filled_store(const BenchFolder& folder,
@@ -108,6 +115,22 @@ void BM_PreferencesCommittedWrite(benchmark::State& state) {
     run_writes(state, [&](int i) { prefs->SetInt(keys[i % kKeys], i); });
 }
 BENCHMARK(BM_PreferencesCommittedWrite)->UseRealTime();
+
+void BM_PreferencesWriteWhileLocked(benchmark::State& state) {
+    BenchFolder folder;
+    auto keys = make_keys();
+    auto prefs = filled_store(folder, keys);
+    sqlite3* holder = nullptr;
+    sqlite3_open((folder / engine::Preferences::kFileName).c_str(), &holder);
+    if (sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        state.SkipWithError("the lock could not be taken");
+    }
+    run_writes(state, [&](int i) { prefs->SetInt(keys[i % kKeys], i); });
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    prefs->retry_pending();
+}
+BENCHMARK(BM_PreferencesWriteWhileLocked)->UseRealTime();
 
 void BM_LineFileRead(benchmark::State& state) {
     BenchFolder folder;
