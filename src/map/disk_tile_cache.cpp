@@ -57,4 +57,11 @@ void DiskTileCache::store(const TileId& tile, const std::string& bytes) const {
     }
 }
 
+void DiskTileCache::remove(const TileId& tile) const {
+    std::error_code ec;
+    std::filesystem::remove(path_of(tile), ec);
+    if (ec)
+        engine::Log::warning("[Map] cannot remove " + path_of(tile).string() + ": " + ec.message());
+}
+
 }  // namespace map

@@ -20,6 +20,7 @@ class DiskTileCache {
 
     std::optional<std::string> load(const TileId& tile) const;
     void store(const TileId& tile, const std::string& bytes) const;
+    void remove(const TileId& tile) const;  // a stored tile that turned out unusable
     std::filesystem::path path_of(const TileId& tile) const;
 
   private:

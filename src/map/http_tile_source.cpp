@@ -77,8 +77,17 @@ void HttpTileSource::fetch(const TileId& tile, TileCallback done) {
     }
     if (cache_) {
         if (auto bytes = cache_->load(tile)) {
-            done(TileData::found(std::move(*bytes)));
-            return;
+            // The same check as a download's before it was stored: a tile cached by an older
+            // game, or damaged on disk, is thrown away and fetched again instead of being
+            // refused on every start.
+            auto check = decode_tile(*bytes, DecodeMode::Lenient, tile.name());
+            if (check) {
+                done(TileData::found(std::move(*bytes)));
+                return;
+            }
+            engine::Log::warning("[Map] cached tile " + tile.name() + " is unusable (" +
+                                 check.error() + "); removed, fetching it again");
+            cache_->remove(tile);
         }
     }
     {

@@ -3,10 +3,12 @@
 // Transfers run on the source's own worker thread through libcurl's multi interface, at most
 // `max_parallel` at once, with connect and total time-outs, a response size cap and TLS
 // certificates always verified. Only http and https are spoken, redirects included. A response
-// that is not a vector tile is refused and never cached; a gzip-encoded one is kept compressed, as
-// it came, and inflated (capped, checked whole) by the tile decoder. Callbacks run on the worker
-// thread, except cache hits and known-missing tiles, which answer inline. Destroying the source
-// aborts the transfers under way and drops every pending request unanswered.
+// that is not a vector tile (or holds too many points to build) is refused and never cached,
+// and a cached tile that fails the same check is removed and fetched again; a gzip-encoded one
+// is kept compressed, as it came, and inflated (capped, checked whole) by the tile decoder.
+// Callbacks run on the worker thread, except cache hits and known-missing tiles, which answer
+// inline. Destroying the source aborts the transfers under way and drops every pending request
+// unanswered.
 #pragma once
 
 #include <chrono>

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "dense_tile.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "map/demo_places.h"
@@ -142,6 +143,7 @@ TEST_F(HttpTiles, HostileServersEndAsLoggedFailuresAndLeaveTheCacheAlone) {
     const Case cases[] = {
         {"error", "HTTP status 500", false},
         {"garbage", "not a vector tile", false},
+        {"dense", "more than 524288 points", false},
         {"truncgzip", "stream is truncated", false},
         {"big", "larger than 1048576 bytes", false},
         {"drip", "timed out", true},
@@ -186,6 +188,25 @@ TEST_F(HttpTiles, AGzipEncodedAnswerDecodesAndIsCachedAsItCame) {
     ASSERT_EQ(data.status, FetchStatus::Found) << data.message;
     EXPECT_EQ(gunzip(data.bytes).value(), map_test::read_file(map_test::sf_tile(5238, 12666)));
     EXPECT_EQ(files_under(cache.path()).begin()->second, data.bytes);
+}
+
+// A tile stored by an older game that cannot be built any more is not answered from the cache
+// on every start: it is removed and downloaded again.
+TEST_F(HttpTiles, AnUnusableCachedTileIsRemovedAndDownloadedAgain) {
+    test_support::TempFolder cache;
+    HttpTileOptions options;
+    options.url_template = server_.url("tiles");
+    options.cache_folder = cache.path();
+    const DiskTileCache disk(cache.path(), options.url_template);
+    disk.store(kTile, map_test::dense_tile(4, 200000));
+    engine::Log::clear_recent();
+    auto source = make_source(options);
+    const TileData data = fetch_and_wait(*source, kTile);
+    ASSERT_EQ(data.status, FetchStatus::Found) << data.message;
+    EXPECT_EQ(data.bytes, map_test::read_file(map_test::sf_tile(5238, 12666)));
+    EXPECT_EQ(server_.stat("requests"), 1);
+    EXPECT_TRUE(engine::Log::contains("is unusable")) << "the removal is said";
+    EXPECT_EQ(disk.load(kTile), data.bytes) << "the download took its place";
 }
 
 TEST_F(HttpTiles, KeepsToTheConcurrencyLimit) {

@@ -17,6 +17,7 @@ the test that started it, even if that test dies). Paths:
   /big/Z/X/Y        3 MB of data without a length header
   /error/Z/X/Y      500
   /garbage/Z/X/Y    200 with bytes that are no tile
+  /dense/Z/X/Y      200 with a valid gzipped tile of 4 KB that unpacks into 800 000 points
   /stats            {"requests": N, "peak": most requests served at once}
 """
 import gzip
@@ -28,10 +29,15 @@ import sys
 import threading
 import time
 
+from dense_tile import dense_tile
+
 folder = sys.argv[1]
 lock = threading.Lock()
 state = {"requests": 0, "active": 0, "peak": 0}
 stopping = threading.Event()
+
+
+DENSE = dense_tile()
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -115,6 +121,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.send(200, b"\x1a" * (3 << 20), length=False)
             elif kind == "error":
                 self.send(500, b"broken")
+            elif kind == "dense":
+                self.send(200, DENSE)
             elif kind == "garbage":
                 self.send(200, b"\xff\xff\xff\xff this is no tile")
             else:

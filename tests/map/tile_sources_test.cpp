@@ -3,15 +3,18 @@
 
 #include <sqlite3.h>
 
+#include "dense_tile.h"
 #include "engine/log.h"
 #include "map/chain_tile_source.h"
 #include "map/directory_tile_source.h"
 #include "map/mbtiles_tile_source.h"
+#include "map/mercator.h"
 #include "map/pipeline/mvt_decoder.h"
 #include "map/pipeline/mvt_encoder.h"
 #include "map/procedural_tile_source.h"
 #include "map/tile_file.h"
 #include "map/tile_source_factory.h"
+#include "map/tile_worker_pool.h"
 #include "support/temp_folder.h"
 #include "test_files.h"
 
@@ -114,6 +117,69 @@ TEST_F(TileSources, MbtilesCountsRowsFromTheSouth) {
     map_test::write_file(dir / "fake.mbtiles", "this is not a database");
     EXPECT_FALSE(MbtilesTileSource::open((dir / "fake.mbtiles").string()).ok());
     EXPECT_FALSE(MbtilesTileSource::open((dir / "absent.mbtiles").string()).ok());
+}
+
+void write_mbtiles(const std::filesystem::path& file, const TileId& tile,
+                   const std::string& bytes) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    exec(db,
+         "CREATE TABLE tiles (zoom_level INTEGER, tile_column INTEGER, tile_row INTEGER, "
+         "tile_data BLOB)");
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO tiles VALUES (?1, ?2, ?3, ?4)", -1, &insert, nullptr);
+    sqlite3_bind_int(insert, 1, tile.z);
+    sqlite3_bind_int(insert, 2, tile.x);
+    sqlite3_bind_int(insert, 3, (1 << tile.z) - 1 - tile.y);
+    sqlite3_bind_blob(insert, 4, bytes.data(), int(bytes.size()), SQLITE_STATIC);
+    ASSERT_EQ(sqlite3_step(insert), SQLITE_DONE);
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+}
+
+// A gzip bomb or a tile of millions of points, in a folder or an MBTiles file, as the game
+// opens them: the inflation stops at its cap, the tile is refused with a line saying why, and
+// generated ground is built in its place.
+TEST_F(TileSources, HostileTilesInFilesAreRefusedAndGeneratedInstead) {
+    const TileId tile{10483, 25332, 16};
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    };
+    const Case cases[] = {{"bomb", map_test::gzip_bomb(), "inflates beyond 33554432 bytes"},
+                          {"dense", map_test::dense_tile(4, 200000), "more than 524288 points"}};
+    for (const Case& c : cases) {
+        for (const bool mbtiles : {false, true}) {
+            test_support::TempFolder dir;
+            std::string location;
+            if (mbtiles) {
+                location = (dir / "hostile.mbtiles").string();
+                write_mbtiles(location, tile, c.bytes);
+            } else {
+                map_test::write_file(dir / ("16-10483-25332.mvt"), c.bytes);
+                location = (dir / "{z}-{x}-{y}.mvt").string();
+            }
+            const auto choice = parse_tile_source(location);
+            ASSERT_TRUE(choice.ok()) << choice.error();
+            auto source = open_map_tile_source(*choice, {});
+            ASSERT_TRUE(source.ok()) << source.error();
+            engine::Log::clear_recent();
+            TileWorkerOptions options;
+            options.threads = 0;
+            options.fallback = std::make_shared<ProceduralTileSource>();
+            TileWorkerPool pool(*source, options);
+            pool.request(tile, WorldProjection(tile_center(tile)));
+            const auto results = pool.poll(1);
+            const std::string label =
+                std::string(c.name) + (mbtiles ? " in MBTiles" : " in a folder");
+            ASSERT_EQ(results.size(), 1u) << label;
+            EXPECT_EQ(results[0].status, TileJobStatus::Built) << label;
+            EXPECT_GT(results[0].mesh.triangle_count(), 2u) << label << ": generated streets";
+            EXPECT_TRUE(engine::Log::contains("is unreadable")) << label;
+            EXPECT_TRUE(engine::Log::contains(c.reason)) << label;
+        }
+    }
 }
 
 // A source with a canned answer that counts how often it was asked.

@@ -111,6 +111,8 @@ struct LayerDecoder {
     DecodeScratch& scratch;
     std::size_t skipped_features = 0;
     std::string first_problem;
+    std::size_t tile_points = 0;  // kept so far in the whole tile
+    bool too_many_points = false;
 
     void note(const std::string& where, const std::string& what) {
         if (first_problem.empty()) first_problem = where + ": " + what;
@@ -168,7 +170,13 @@ struct LayerDecoder {
         f.tags_count = static_cast<std::uint32_t>(tag_values / 2);
         if (!has_type) mvt_fail("feature has no geometry type");
         if (!has_geometry) mvt_fail("feature has no geometry");
+        const std::size_t points_before = scratch.points.size();
         read_geometry(geometry, f.type, mode, scratch.points, scratch.parts);
+        const std::size_t points = scratch.points.size() - points_before;
+        if (points > kMaxFeaturePoints) {
+            mvt_fail("feature has " + std::to_string(points) + " points, more than the " +
+                     std::to_string(kMaxFeaturePoints) + " one feature may have");
+        }
         f.parts_count = static_cast<std::uint32_t>(scratch.parts.size() - f.parts_first);
     }
 
@@ -232,6 +240,11 @@ struct LayerDecoder {
             const auto points = scratch.points.size();
             try {
                 read_feature(features[i], layer);
+                tile_points += scratch.points.size() - points;
+                if (tile_points > kMaxTilePoints) {
+                    too_many_points = true;
+                    break;
+                }
             } catch (const std::exception& e) {
                 const std::string where = "layer '" + layer.name + "' feature " + std::to_string(i);
                 if (mode == DecodeMode::Strict) mvt_fail(where + ": " + e.what());
@@ -270,6 +283,7 @@ engine::Result<VectorTile> decode_plain(std::string_view bytes, DecodeMode mode,
             const std::string where = "layer " + std::to_string(index++);
             try {
                 Layer layer = decoder.read_layer(view);
+                if (decoder.too_many_points) break;
                 if (!names.insert(layer.name).second) {
                     mvt_fail("a second layer named '" + layer.name + "'");
                 }
@@ -285,6 +299,10 @@ engine::Result<VectorTile> decode_plain(std::string_view bytes, DecodeMode mode,
         return engine::make_error(std::string("malformed vector tile: ") + e.what());
     }
     scratch.release_after_large_tile();
+    if (decoder.too_many_points) {
+        return engine::make_error("the tile holds more than " + std::to_string(kMaxTilePoints) +
+                                  " points, too many to build; refused");
+    }
     if (skipped_layers + decoder.skipped_features > 0) {
         engine::Log::warning("[Map] tile " + std::string(context) + ": skipped " +
                              std::to_string(skipped_layers) + " broken layers and " +

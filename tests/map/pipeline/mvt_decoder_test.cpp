@@ -7,6 +7,7 @@
 #include <protozero/varint.hpp>
 
 #include "engine/log.h"
+#include "map/dense_tile.h"
 #include "map/gzip.h"
 #include "map/pipeline/layer_builder.h"
 #include "map/pipeline/mvt_decoder.h"
@@ -102,6 +103,39 @@ TEST_F(MvtDecoder, AHugeHonestMultiPointDecodes) {
     auto decoded = decode_tile(encode_tile(tile), DecodeMode::Strict);
     ASSERT_TRUE(decoded.ok()) << decoded.error();
     EXPECT_EQ(decoded->layers[0].points.size(), points.size());
+}
+
+// A few kilobytes can unpack into millions of points, more than any map could build in time:
+// a tile over the cap fails in both modes, a feature over its cap is dropped (and said so)
+// when lenient, and tiles right at the caps decode.
+TEST_F(MvtDecoder, PointCapsRefuseOvergrownTilesAndFeatures) {
+    const int feature_cap = int(kMaxFeaturePoints);
+    struct Case {
+        int features, points;
+        const char* lenient_error;  // null: decodes, keeping the features under the cap
+        int kept;
+    };
+    for (const Case& c :
+         {Case{2, feature_cap, nullptr, 2}, Case{3, feature_cap - 10, "more than 524288 points", 0},
+          Case{2, feature_cap + 1, nullptr, 0}}) {
+        const std::string bytes = map_test::dense_tile(c.features, c.points);
+        EXPECT_LT(bytes.size(), 64u << 10) << "small on the wire";
+        engine::Log::clear_recent();
+        auto lenient = decode_tile(bytes, DecodeMode::Lenient, "16/1/2");
+        const std::string label = std::to_string(c.features) + " x " + std::to_string(c.points);
+        if (c.lenient_error) {
+            ASSERT_FALSE(lenient.ok()) << label;
+            EXPECT_NE(lenient.error().find(c.lenient_error), std::string::npos) << lenient.error();
+            EXPECT_FALSE(decode_tile(bytes, DecodeMode::Strict).ok()) << label;
+            continue;
+        }
+        ASSERT_TRUE(lenient.ok()) << label << ": " << lenient.error();
+        EXPECT_EQ(int(lenient->layers.at(0).features.size()), c.kept) << label;
+        const bool dropped = c.kept < c.features;
+        EXPECT_EQ(engine::Log::contains("more than the 262144 one feature may have"), dropped)
+            << label;
+        EXPECT_EQ(decode_tile(bytes, DecodeMode::Strict).ok(), !dropped) << label;
+    }
 }
 
 TEST_F(MvtDecoder, GzippedTilesDecodeLikePlainOnes) {
