@@ -17,8 +17,11 @@ constexpr std::size_t kIndexThreshold = 80;  // smaller rings are searched direc
 // Self-crossing rings may need many splits, each searching the whole ring for a diagonal. Past
 // this much work (ring steps and index visits) a polygon's remainder is left out, so a hostile
 // ring costs a fraction of a second instead of minutes; sound rings stay far below it.
+// Each hole's bridge makes the ring longer for every later one, so sound polygons with many
+// holes need work that grows with points times holes.
 constexpr std::size_t kWorkAllowance = std::size_t{1} << 16;
 constexpr std::size_t kWorkPerPoint = 512;
+constexpr std::size_t kWorkPerPointAndHole = 4;
 
 struct Node {
     std::uint32_t i;  // index of the vertex in the input
@@ -87,10 +90,11 @@ class Triangulator {
         : points_(points), out_(out), nodes_(nodes) {
         nodes_.clear();
         nodes_.reserve(points.size() * 3 / 2 + 8);
-        budget_ = kWorkAllowance + kWorkPerPoint * points.size();
     }
 
     void run(std::span<const std::uint32_t> hole_starts) {
+        budget_ = kWorkAllowance +
+                  points_.size() * (kWorkPerPoint + kWorkPerPointAndHole * hole_starts.size());
         const auto outer_end = hole_starts.empty() ? points_.size() : hole_starts[0];
         int outer = ring(0, outer_end, true);
         if (outer == kNone || n(outer).next == n(outer).prev) return;

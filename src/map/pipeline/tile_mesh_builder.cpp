@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/log.h"
 #include "map/map_palette.h"
 #include "map/mercator.h"
 #include "map/pipeline/polygon_triangulator.h"
@@ -26,6 +27,9 @@ constexpr double kWaterLift = 0.10;
 constexpr double kRoadLift = 0.15;
 constexpr double kRoadRankLift = 0.01;
 constexpr double kMaxBuildingHeight = 1000.0;
+// Bridging each hole into its polygon walks the whole polygon, so a polygon of very many holes
+// would take seconds; real ones have a few dozen.
+constexpr std::size_t kMaxHoles = 1024;
 
 const glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 
@@ -222,9 +226,23 @@ class Builder {
         return std::span<const AreaRing>(rings_).subspan(starts_[p], starts_[p + 1] - starts_[p]);
     }
 
+    // Whether polygon p is built; one with too many holes is left out, with a line per tile.
+    bool buildable(std::size_t p) {
+        const std::size_t holes = polygon(p).size() - 1;
+        if (holes <= kMaxHoles) return true;
+        if (!warned_holes_) {
+            engine::Log::warning("[Map] tile " + mesh_.tile.name() + ": left out a polygon of " +
+                                 std::to_string(holes) + " holes (at most " +
+                                 std::to_string(kMaxHoles) + " are built)");
+            warned_holes_ = true;
+        }
+        return false;
+    }
+
     void area(MeshLayer target, const Layer& layer, const Feature& f, double lift, Rgba color) {
         collect_polygons(layer, f);
         for (std::size_t p = 0; p + 1 < starts_.size(); ++p) {
+            if (!buildable(p)) continue;
             to_local(polygon(p));
             flat_polygon(writer(target), float(lift * scale_), color);
         }
@@ -337,6 +355,7 @@ class Builder {
         TileMeshWriter& w = writer(MeshLayer::Buildings);
         collect_polygons(layer, f);
         for (std::size_t p = 0; p + 1 < starts_.size(); ++p) {
+            if (!buildable(p)) continue;
             const auto rings = polygon(p);
             to_local(rings);
             flat_polygon(w, top, colors.roof);
@@ -423,6 +442,7 @@ class Builder {
     }
 
     TileBuildOptions options_;
+    bool warned_holes_ = false;
     double scale_;
     double side_;
     double extent_ = 4096.0;

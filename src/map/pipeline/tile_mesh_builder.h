@@ -3,8 +3,8 @@
 //
 // Water and landuse polygons are triangulated with their holes; roads and waterways become
 // ribbons as wide as their class; buildings are extruded between `min_height` and `height`
-// (a default when absent) with triangulated roofs and one quad per wall. Pure; runs on tile
-// worker threads.
+// (a default when absent) with triangulated roofs and one quad per wall. A polygon of more
+// than a thousand holes is left out with a warning. Pure; runs on tile worker threads.
 #pragma once
 
 #include "map/tile_id.h"

@@ -96,6 +96,12 @@ std::vector<Shape> shapes() {
             grid.push_back(box(i * 10 + 2, j * 10 + 2, i * 10 + 8, j * 10 + 8));
     }
     out.push_back(with_holes("a hundred holes", box(0, 0, 100, 100), grid, 10000 - 100 * 36));
+    grid.clear();
+    for (int i = 0; i < 30; ++i) {
+        for (int j = 0; j < 30; ++j)
+            grid.push_back(box(i * 10 + 2, j * 10 + 2, i * 10 + 7, j * 10 + 7, false));
+    }
+    out.push_back(with_holes("nine hundred holes", box(0, 0, 300, 300), grid, 90000 - 900 * 25));
     std::vector<glm::dvec2> circle;
     for (int i = 0; i < 2000; ++i) {
         const double a = 2 * std::numbers::pi * i / 2000;

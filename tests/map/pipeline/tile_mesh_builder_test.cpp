@@ -8,6 +8,7 @@
 #include <numbers>
 #include <thread>
 
+#include "engine/log.h"
 #include "map/map_palette.h"
 #include "map/mercator.h"
 #include "map/pipeline/layer_builder.h"
@@ -145,6 +146,38 @@ TEST(TileMeshBuilder, AreasCoverTheirPolygonMinusHoles) {
     const double unit = mesh.side / 4096.0;
     EXPECT_NEAR(area, (2000.0 * 2000.0 - 1000.0 * 1000.0) * unit * unit, 1.0);
     EXPECT_EQ(mesh.layer(MeshLayer::Ground).triangle_count(), 2u);
+}
+
+// A park with a grid of ponds cut out: a thousand holes are built exactly; one more than the
+// builder takes (bridging each hole walks the whole polygon) and the polygon is left out with
+// a line saying so, rather than taking seconds.
+TEST(TileMeshBuilder, PolygonsOfTooManyHolesAreLeftOut) {
+    engine::Log::set_stderr_enabled(false);
+    for (const int holes : {1024, 1025}) {
+        std::vector<std::vector<TilePoint>> rings{kSquare};
+        for (int k = 0; k < holes; ++k) {
+            const int x = 1010 + k % 33 * 60, y = 1010 + k / 33 * 60;
+            rings.push_back({{x, y}, {x, y + 20}, {x + 20, y + 20}, {x + 20, y}});
+        }
+        engine::Log::clear_recent();
+        const auto tile =
+            tile_of("landuse", {{GeomType::Polygon, {{"class", Value::of_string("park")}}, rings}});
+        const TileMesh mesh = build_tile_mesh(tile, kTile, projection());
+        const MeshBuffer& b = mesh.layer(MeshLayer::Landuse);
+        double area = 0;
+        for (std::size_t t = 0; t < b.indices.size(); t += 3) {
+            const glm::vec3 a = b.positions[b.indices[t]];
+            area += glm::length(glm::cross(b.positions[b.indices[t + 1]] - a,
+                                           b.positions[b.indices[t + 2]] - a)) /
+                    2;
+        }
+        const double unit = mesh.side / 4096.0;
+        const bool built = holes <= 1024;
+        EXPECT_NEAR(area, built ? (2000.0 * 2000.0 - holes * 400.0) * unit * unit : 0.0, 1.0)
+            << holes;
+        EXPECT_EQ(engine::Log::contains("left out a polygon of 1025 holes"), !built) << holes;
+    }
+    engine::Log::set_stderr_enabled(true);
 }
 
 // The client paints flat layers in triangle order without a depth test, so overlapping areas
