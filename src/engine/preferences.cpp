@@ -145,7 +145,7 @@ Result<std::unique_ptr<Preferences>> Preferences::open(const std::filesystem::pa
     if (auto* store = std::get_if<preferences_db::OpenedStore>(&opened)) {
         if (store->read_only) {
             Log::warning(where +
-                         " cannot be written (its mode or owner forbids it): playing on its "
+                         " cannot be written (its mode, owner or disk forbids it): playing on its "
                          "stored values, and changes stay in memory until the game closes");
         }
         return create(file, store->db.release(), store->read_only);

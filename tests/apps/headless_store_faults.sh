@@ -7,6 +7,8 @@
 #   left, with the coins topped up. DINOROAM_GAME_KILLS trials (4).
 # - while another program holds the store's write lock the game plays on with its own values;
 #   once the lock goes, the game commits the kept changes between frames, before the run ends.
+# - a store the player cannot write (another owner; as root the game runs as nobody) opens
+#   read-only: the game shows and spends the stored coins, and the file stays byte for byte.
 set -euo pipefail
 bin="${DINOROAM_BIN_DIR:?DINOROAM_BIN_DIR names the folder of the built binaries}/dinoroam"
 work=$(mktemp -d)
@@ -22,15 +24,17 @@ spend_script() {  # ROUNDS
 }
 spend_script 400 >"$work/spend.txt"
 spend_script 60 >"$work/short.txt"
+spend_script 1 >"$work/once.txt"
 
 python3 - "$bin" "$work" "${DINOROAM_GAME_KILLS:-4}" <<'PY'
-import json, os, random, sqlite3, subprocess, sys, threading
+import hashlib, json, os, random, sqlite3, subprocess, sys, threading
 
 bin_path, work, trials = sys.argv[1], sys.argv[2], int(sys.argv[3])
 data = os.path.join(work, "data")
 store = os.path.join(data, "preferences.sqlite3")
 fifo = os.path.join(work, "events.fifo")
 os.mkfifo(fifo)
+os.chmod(fifo, 0o666)  # a game run as another user writes to it too
 
 def fail(message):
     print("FAIL: " + message, file=sys.stderr)
@@ -39,14 +43,14 @@ def fail(message):
 class Game:
     """One headless run whose events come through a pipe, read as they are written."""
 
-    def __init__(self, name, script, seed):
+    def __init__(self, name, script, seed, runner=()):
         self.name = name
         # Held open for reading and writing, the pipe never blocks us on a game that failed to
         # start; a watcher says when the game ends.
         self.pipe = os.open(fifo, os.O_RDWR)
         self.out = os.path.join(work, name + ".out")
         self.process = subprocess.Popen(
-            [bin_path, "--headless", "--seed", str(seed), "--data-dir", data, "--script",
+            [*runner, bin_path, "--headless", "--seed", str(seed), "--data-dir", data, "--script",
              os.path.join(work, script), "--events", fifo, "--clock", "2024-05-02T10:00"],
             stdout=open(self.out, "w"), stderr=subprocess.STDOUT)
         self.killed = threading.Event()
@@ -55,6 +59,7 @@ class Game:
         self.prefs = {}  # key -> the last reported value, or None when deleted
         self.reported = 0
         self.logs = []
+        self.labels = {}
         threading.Thread(target=self._watch, daemon=True).start()
 
     def _watch(self):
@@ -72,6 +77,8 @@ class Game:
             self.ended = True
         elif kind == "log":
             self.logs.append(event["msg"])
+        elif kind == "label":
+            self.labels[event["name"]] = event["text"]
         elif kind == "prefs":
             self.reported += 1
             if event.get("all_keys"):
@@ -187,4 +194,26 @@ off = differing(game, stored())
 if off:
     fail(f"locked: the store does not hold what the game wrote: {off}")
 check_not_moved_aside("locked")
+
+# A store of another owner (or, run as that owner, one of mode 444).
+set_coins(777)
+os.chmod(work, 0o755)
+os.chmod(data, 0o777)
+if os.geteuid() == 0:
+    os.chown(store, 0, 0)
+    os.chmod(store, 0o644)
+    runner = ("setpriv", "--reuid=65534", "--regid=65534", "--clear-groups")
+else:
+    os.chmod(store, 0o444)
+    runner = ()
+digest = hashlib.sha256(open(store, "rb").read()).hexdigest()
+game = Game("read-only", "once.txt", 5, runner)
+game.finish()
+if not any("cannot be written" in line for line in game.logs):
+    fail(f"read-only: no log line says the store cannot be written: {game.logs[:10]}")
+if game.prefs.get("User_coin") != 727 or game.labels.get("CoinNumberLabel") != "727":
+    fail(f"read-only: the stored coins were not shown and spent: {game.prefs}")
+if hashlib.sha256(open(store, "rb").read()).hexdigest() != digest:
+    fail("read-only: the store changed")
+check_not_moved_aside("read-only")
 PY
