@@ -92,6 +92,8 @@ class Component : public std::enable_shared_from_this<Component> {
     bool started_ = false;
     bool live_enabled_ = false;      // on_enable delivered and not yet matched by on_disable
     std::uint64_t joined_pass_ = 0;  // the World's tick pass running (or last run) when added
+    std::uint64_t serial_ = 0;       // order of adding, among every object and component
+    bool ticks_ = false;             // has its own start, update or late_update
     bool destroy_pending_ = false;
     bool destroyed_ = false;
     std::map<std::string, std::function<void()>> operations_;

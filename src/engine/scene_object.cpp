@@ -10,6 +10,7 @@ namespace engine {
 SceneObject::SceneObject(World& world, std::string object_name)
     : name(std::move(object_name)),
       world_(world),
+      serial_(world.next_serial_++),
       transform_(*this),
       scene_(world.active_scene()) {}
 
@@ -22,7 +23,6 @@ bool SceneObject::active_in_hierarchy() const {
 void SceneObject::set_active(bool active) {
     if (active_ == active) return;
     active_ = active;
-    ++world_.activity_changes_;
     refresh_activity();
 }
 
@@ -50,11 +50,14 @@ void SceneObject::refresh_activity() {
     for (auto* child : children) child->refresh_activity();
 }
 
-void SceneObject::attach(std::shared_ptr<Component> component, const char* type) {
+void SceneObject::attach(std::shared_ptr<Component> component, const char* type, bool ticks) {
     component->object_ = this;
     component->type_name_ = demangled_type_name(type);
     component->joined_pass_ = world_.tick_passes_;
+    component->serial_ = world_.next_serial_++;
+    component->ticks_ = ticks;
     components_.push_back(component);
+    if (ticks) world_.add_ticking(*component);
     if (active_in_hierarchy()) {
         component->awoken_ = true;
         component->awake();
@@ -75,7 +78,6 @@ void SceneObject::set_parent(SceneObject* parent, bool world_position_stays) {
     bool was_active = active_in_hierarchy();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
-    ++world_.activity_changes_;
     if (parent_) parent_->children_.push_back(this);
     transform_.changed();
     if (world_position_stays) {

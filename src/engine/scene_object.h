@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -49,8 +50,17 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     T& add_component(Args&&... args) {
         auto component = std::make_shared<T>(std::forward<Args>(args)...);
         T& ref = *component;
-        attach(component, typeid(T).name());
+        attach(component, typeid(T).name(), ticks_each_frame<T>());
         return ref;
+    }
+    // Whether T (or a class between it and Component) has its own start, update or
+    // late_update: only such components are walked by the frame's tick passes.
+    template <typename T>
+    static constexpr bool ticks_each_frame() {
+        using Handler = void (Component::*)();
+        return !std::is_same_v<decltype(&T::start), Handler> ||
+               !std::is_same_v<decltype(&T::update), Handler> ||
+               !std::is_same_v<decltype(&T::late_update), Handler>;
     }
     template <typename T>
     T* get_component() const {
@@ -91,7 +101,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     friend class World;
     friend class Component;
 
-    void attach(std::shared_ptr<Component> component, const char* type);
+    void attach(std::shared_ptr<Component> component, const char* type, bool ticks);
     template <typename T>
     void collect_in_children(std::vector<T*>& out, bool include_inactive) const {
         if (!include_inactive && !active_in_hierarchy()) return;
@@ -102,6 +112,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     void refresh_activity();
 
     World& world_;
+    std::uint64_t serial_;  // order of creation: the tick passes go through objects in it
     Transform transform_;
     bool active_ = true;
     SceneObject* parent_ = nullptr;

@@ -79,23 +79,41 @@ void World::run_for(double seconds, float dt) {
 template <typename Visit>
 void World::for_each_ticking(std::uint64_t pass, Visit&& visit) {
     begin_deferred_removals();
-    for (std::size_t i = 0; i < objects_.size(); ++i) {
-        SceneObject* o = objects_[i].get();
-        if (o->destroyed_ || !o->active_in_hierarchy()) continue;
-        // A handler may deactivate or destroy its own object (or an ancestor): look again
-        // before the next component whenever some object's activity changed.
-        std::uint64_t seen = activity_changes_;
-        for (std::size_t j = 0; j < o->components_.size(); ++j) {
-            Component* c = o->components_[j].get();
-            if (c->joined_pass_ >= pass || !c->enabled_ || c->destroyed_) continue;
-            if (seen != activity_changes_) {
-                seen = activity_changes_;
-                if (o->destroyed_ || !o->active_in_hierarchy()) break;
-            }
-            visit(*c);
-        }
+    for (std::size_t i = 0; i < ticking_.size(); ++i) {
+        Component* c = ticking_[i].component;
+        if (!c || c->joined_pass_ >= pass || !c->enabled_ || c->destroyed_) continue;
+        if (!c->object_->active_in_hierarchy()) continue;
+        visit(*c);
     }
     end_deferred_removals();
+}
+
+void World::add_ticking(Component& c) {
+    Ticking entry{c.object_->serial_, c.serial_, &c};
+    if (deferring_removals_ > 0) {
+        ticking_joining_.push_back(entry);  // the places of a running pass must stay put
+        return;
+    }
+    ticking_.insert(std::upper_bound(ticking_.begin(), ticking_.end(), entry), entry);
+}
+
+void World::remove_ticking(Component& c) {
+    if (!c.ticks_) return;
+    const Ticking key{c.object_->serial_, c.serial_, &c};
+    if (auto it = std::find_if(ticking_joining_.begin(), ticking_joining_.end(),
+                               [&](const Ticking& t) { return t.component == &c; });
+        it != ticking_joining_.end()) {
+        ticking_joining_.erase(it);
+        return;
+    }
+    auto it = std::lower_bound(ticking_.begin(), ticking_.end(), key);
+    if (it == ticking_.end() || it->component != &c) return;
+    if (deferring_removals_ > 0) {
+        it->component = nullptr;
+        ticking_holes_ = true;
+    } else {
+        ticking_.erase(it);
+    }
 }
 
 void World::run_ticks() {
@@ -118,7 +136,16 @@ void World::run_late_ticks() {
 }
 
 void World::end_deferred_removals() {
-    if (--deferring_removals_ == 0 && removals_pending_) remove_destroyed();
+    if (--deferring_removals_ > 0) return;
+    if (removals_pending_) remove_destroyed();
+    if (ticking_holes_) {
+        std::erase_if(ticking_, [](const Ticking& t) { return !t.component; });
+        ticking_holes_ = false;
+    }
+    auto joining = std::move(ticking_joining_);
+    ticking_joining_.clear();
+    for (const Ticking& t : joining)
+        ticking_.insert(std::upper_bound(ticking_.begin(), ticking_.end(), t), t);
 }
 
 void World::remove_destroyed() {
@@ -192,6 +219,7 @@ void World::destroy_component_now(Component& c) {
     scheduler_.cancel_all(&c);
     if (c.awoken_) c.on_destroy();
     c.destroyed_ = true;
+    remove_ticking(c);
     if (deferring_removals_ > 0) {
         removals_pending_ = true;
         return;
@@ -217,9 +245,9 @@ void World::destroy_now(SceneObject& object) {
         scheduler_.cancel_all(c.get());
         if (c->awoken_ && !c->destroyed_) c->on_destroy();
         c->destroyed_ = true;
+        remove_ticking(*c);
     }
     object.destroyed_ = true;
-    ++activity_changes_;
     if (object.parent_) std::erase(object.parent_->children_, &object);
     object.parent_ = nullptr;
     object.transform_.changed();

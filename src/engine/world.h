@@ -151,11 +151,24 @@ class World {
     void destroy_now(SceneObject& object);
     void destroy_component_now(Component& component);
 
-    // The tick passes walk the objects and their components in place, by index. Objects and
-    // components added during a pass join the next one (their joined_pass_ is this pass);
-    // those destroyed during it stay in the lists, marked, until the pass is over.
+    // The tick passes walk the components that have a start, update or late_update of their
+    // own, in place, by index, in the order of their objects' creation and then of their
+    // adding (the order of the objects and of each object's components). Components added
+    // during a pass join the next one (their joined_pass_ is this pass); objects and
+    // components destroyed during it stay in the lists, marked, until the pass is over.
+    struct Ticking {
+        std::uint64_t object_serial;
+        std::uint64_t component_serial;
+        Component* component;  // null once removed while a pass ran
+        bool operator<(const Ticking& o) const {
+            return object_serial != o.object_serial ? object_serial < o.object_serial
+                                                    : component_serial < o.component_serial;
+        }
+    };
     template <typename Visit>
     void for_each_ticking(std::uint64_t pass, Visit&& visit);
+    void add_ticking(Component& component);
+    void remove_ticking(Component& component);
     void begin_deferred_removals() { ++deferring_removals_; }
     void end_deferred_removals();
     void remove_destroyed();
@@ -165,7 +178,10 @@ class World {
     std::vector<std::weak_ptr<Component>> pending_component_destroys_;
     std::string active_scene_ = "Main";
     std::uint64_t tick_passes_ = 0;
-    std::uint64_t activity_changes_ = 0;  // objects (de)activated, moved, destroyed
+    std::uint64_t next_serial_ = 1;
+    std::vector<Ticking> ticking_;          // sorted
+    std::vector<Ticking> ticking_joining_;  // added while removals were deferred
+    bool ticking_holes_ = false;
     int deferring_removals_ = 0;
     bool removals_pending_ = false;
 

@@ -90,21 +90,37 @@ const std::vector<std::pair<Collider*, Collider*>>& ColliderSnapshot::search_tri
     std::sort(slots_.begin(), slots_.end(), before);
     const int last_row = slots_.back().row;
     constexpr float kLeftmost = -std::numeric_limits<float>::infinity();
+    // Where each row starts, while the rows are not far more than the triggers (else the
+    // rows are found by halving).
+    row_starts_.clear();
+    const bool indexed = last_row + 1 <= 4 * static_cast<int>(slots_.size()) + 64;
+    if (indexed) {
+        row_starts_.resize(static_cast<std::size_t>(last_row) + 3, slots_.size());
+        for (std::size_t s = slots_.size(); s-- > 0;)
+            row_starts_[static_cast<std::size_t>(slots_[s].row + 1)] = s;
+        for (std::size_t r = row_starts_.size() - 1; r-- > 0;)
+            row_starts_[r] = std::min(row_starts_[r], row_starts_[r + 1]);
+    }
+    auto row_start = [&](int row) {
+        if (indexed) return slots_.begin() + static_cast<std::ptrdiff_t>(row_starts_[row + 1]);
+        return std::lower_bound(slots_.begin(), slots_.end(), TriggerSlot{row, kLeftmost, 0},
+                                before);
+    };
 
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const ColliderEntry& a = entries_[i];
         // Triggers that may touch it start at most one trigger depth above its top, and at
         // most one trigger width left of its left side; rows without triggers are stepped over.
         const int end = std::min(row_of(a.bounds.max.z), last_row);
-        auto next =
-            std::lower_bound(slots_.begin(), slots_.end(),
-                             TriggerSlot{row_of(a.bounds.min.z - row_depth), kLeftmost, 0}, before);
+        const int begin = row_of(a.bounds.min.z - row_depth);
+        auto next = begin > last_row ? slots_.end() : row_start(begin);
         while (next != slots_.end() && next->row <= end) {
             const int row = next->row;
-            auto it = std::lower_bound(next, slots_.end(),
-                                       TriggerSlot{row, a.bounds.min.x - width, 0}, before);
-            next = std::lower_bound(it, slots_.end(), TriggerSlot{row + 1, kLeftmost, 0}, before);
-            for (; it != next && it->min_x <= a.bounds.max.x; ++it) {
+            const auto row_end = row_start(row + 1);
+            auto it = std::lower_bound(next, row_end, TriggerSlot{row, a.bounds.min.x - width, 0},
+                                       before);
+            next = row_end;
+            for (; it != row_end && it->min_x <= a.bounds.max.x; ++it) {
                 const int j = it->entry;
                 // Two triggers find each other: keep the pair once.
                 if (j == int(i) || (a.trigger && j < int(i))) continue;

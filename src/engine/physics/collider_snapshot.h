@@ -61,7 +61,8 @@ class ColliderSnapshot {
 
     std::vector<ColliderEntry> entries_;
     const std::vector<Rigidbody*>* bodies_ = nullptr;
-    std::vector<TriggerSlot> slots_;  // the triggers by row, then by the low x of their bounds
+    std::vector<TriggerSlot> slots_;       // the triggers by row, then by the low x of their bounds
+    std::vector<std::size_t> row_starts_;  // [row + 1]: the first slot of that row or after
     std::vector<std::pair<Collider*, Collider*>> pairs_;
     bool pairs_stale_ = true;
 };
