@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # make bench: every Google Benchmark program of the release build (one per bench/*_bench.cpp),
-# then the comparison scripts beside this one (bench/*.sh), then a short summary. Exits non-zero
+# then the comparison scripts beside this one (bench/*.sh), then a short summary and the table
+# of the figures against their goals (bench/bench_results.py), which it also writes to
+# $BENCH_OUT/results.json as {NAME: {"value", "unit", "goal", "met"}}. Exits non-zero
 # when a program is missing, fails, or reports a benchmark that stopped with an error; a script
 # that needs a display is skipped with a message where there is none (a script may also exit 77
 # to say it was skipped).
@@ -113,6 +115,8 @@ if ((${#goals[@]})); then
     echo "goals:"
     printf '  %s\n' "${goals[@]}"
 fi
+echo
+python3 bench/bench_results.py "$out"
 if ((failures)); then
     echo "bench: $failures FAILED"
     exit 1

@@ -4,7 +4,7 @@
 # the figures and the ratios against the goals:
 #   decode at least 5x faster than the reference's decode, per tile;
 #   decode + full mesh build no slower than the reference's decode alone, per tile;
-#   the 25-tile window ready in at most 60 ms with 2 workers.
+#   the 25-tile window ready in at most 40 ms with 2 workers.
 # A shared machine's load comes and goes, so both sides run in turns, ROUNDS times (default
 # 5): each round times ours (the median of 3 repetitions) and then the reference (the median of
 # 15 batches), and a tile's ratio is the median of its rounds' ratios. CPU=N pins both to one
@@ -81,7 +81,7 @@ goals = [("decode >= 5x the reference's speed on every tile", worst_decode >= 5.
           f"worst {worst_decode:.1f}x"),
          ("decode + build no slower than the reference's decode", worst_build >= 1.0,
           f"worst {worst_build:.2f}x"),
-         ("25-tile window <= 60 ms", window <= 60.0, f"{window:.1f} ms")]
+         ("25-tile window <= 40 ms", window <= 40.0, f"{window:.1f} ms")]
 for goal, met, figure in goals:
     print(f"{'met    ' if met else 'MISSED '} {goal} ({figure})")
 PY
