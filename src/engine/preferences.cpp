@@ -223,7 +223,9 @@ Preferences::Preferences(std::filesystem::path file, sqlite3* db, bool read_only
 
 Preferences::~Preferences() {
     if (!pending_.empty() && !read_only_) {
-        // Closing is no frame: wait for another program's lock as long as opening does.
+        // Closing is no frame: wait for another program's lock as long as opening does. No
+        // retry follows, so the clock (perhaps gone with its owner) is asked no more.
+        clock_ = [] { return 0.0; };
         sqlite3_busy_timeout(db_, preferences_db::kOpenBusyTimeoutMs);
         commit_pending();
     }

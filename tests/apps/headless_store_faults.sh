@@ -14,16 +14,19 @@ bin="${DINOROAM_BIN_DIR:?DINOROAM_BIN_DIR names the folder of the built binaries
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-spend_script() {  # ROUNDS
+spend_script() {  # ROUNDS [SECONDS of play after them]
     printf 'scene MapScene\nwait 1.5\npress UIMapController.CloseWarningPanel\n'
     printf 'press UIMapController.ShowShop\nwait 0.1\n'
     for _ in $(seq "$1"); do
         printf 'press UIShopPanelController.Buy10CatchBall\npress UIShopPanelController.buyItem\n'
         printf 'press UIMapController.MusciSet\npress UIMapController.SoundSet\nwait 0.02\n'
     done
+    printf 'wait %s\n' "${2:-0.1}"
 }
 spend_script 400 >"$work/spend.txt"
-spend_script 60 >"$work/short.txt"
+# Ten seconds of play after the writes: the lock goes long before the end, and the store's
+# retries (at most two seconds of game time apart) commit what it kept.
+spend_script 60 10 >"$work/short.txt"
 spend_script 1 >"$work/once.txt"
 
 python3 - "$bin" "$work" "${DINOROAM_GAME_KILLS:-4}" <<'PY'

@@ -130,7 +130,9 @@ int App::open_store() {
     }
     std::shared_ptr<engine::Preferences> prefs(std::move(store.value()));
     world_->set_preferences(prefs);
-    // Changes the store had to keep in memory (a lock, a full disk) are retried between frames.
+    // Changes the store had to keep in memory (a lock, a full disk) are retried between frames,
+    // paced in the game's unscaled time.
+    prefs->set_clock([world = world_.get()] { return world->time().unscaled_time; });
     world_->add_phase_hook(engine::FramePhase::AfterFrame, [weak = std::weak_ptr(prefs)] {
         if (auto kept = weak.lock()) kept->retry_pending();
     });
