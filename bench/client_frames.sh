@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Frame times of the desktop window at the default place, 480 x 800 on llvmpipe under a private
-# Xvfb: the GPS wait and the first 25 tiles, then a walk east across three tile columns while
-# new tiles stream in. The window writes the time each frame took (events, World step, drawing,
+# Xvfb: the map scene with its start-up advert and warning closed, the GPS wait and the first 25
+# tiles, then a walk east across three tile columns while new tiles stream in. The window writes the time each frame took (events, World step, drawing,
 # presenting) to DINOROAM_FRAME_LOG; this prints median, p95 and max for the walk and for the
 # whole run, against the goals: median <= 33 ms and no frame over 100 ms while tiles stream in.
 # Needs a release build: cmake --preset release -B build/h-client-rel
 #   cmake --build build/h-client-rel --target dinoroam
 #   BIN_DIR=build/h-client-rel/bin bash bench/client_frames.sh
+# FRAMES_CSV=FILE keeps a copy of the frame log (per frame: cameras, draws, uploads, samples).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin="${BIN_DIR:-build/bin}/dinoroam"
@@ -23,7 +24,9 @@ import sys
 # The default place, then a walk east: a fix every second, 35 m apart, for 45 s.
 lat, lon = 37.7699, -122.4469
 with open(sys.argv[1], "w") as f:
-    f.write(f"wait {sys.argv[2]}\n")
+    f.write("wait-scene MapScene\npress TestAdCard.Close\nwait 1.5\n"
+            "press UIMapController.CloseWarningPanel\n")
+    f.write(f"wait {float(sys.argv[2]) - 1.5}\n")
     for i in range(45):
         f.write(f"fix {lat:.6f} {lon + 0.0004 * i:.6f} 5\nwait 1\n")
 PY
@@ -31,6 +34,8 @@ PY
 DINOROAM_FRAME_LOG="$work/frames.csv" SDL_AUDIODRIVER=dummy \
     "$bin" --script "$work/walk.txt" --data-dir "$work/data" --events "$work/events.jsonl" \
     >"$work/out.txt" 2>&1 || { cat "$work/out.txt"; echo "the run failed"; exit 1; }
+[[ -z "${FRAMES_CSV:-}" ]] || cp "$work/frames.csv" "$FRAMES_CSV"
+grep -h "the window smooths" "$work/out.txt" || true
 
 python3 - "$work/frames.csv" "$work/events.jsonl" "$walk_start" <<'PY'
 import csv, json, statistics, sys

@@ -1,5 +1,7 @@
 #include "client/scene_renderer.h"
 
+#include "client/view_culling.h"
+
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -16,8 +18,12 @@ namespace {
 // What the screen shows where no camera draws: a quiet dusk blue.
 constexpr engine::Color kNoCamera{0.12f, 0.14f, 0.18f, 1};
 
-// The opening in buildings around the avatar, as a share of its largest side.
+// The opening in buildings around the avatar, as a share of its largest side; the shader's
+// tube is widest at the camera (1.4 times, and a rim of 1.3 times that) and reaches half the
+// radius past the avatar.
 constexpr float kFocusRadiusShare = 0.8f;
+constexpr float kTubeWidest = 1.4f * 1.3f;
+constexpr float kTubeBeyond = 0.5f;
 
 struct Draw {
     const GpuMesh* gpu;
@@ -25,7 +31,7 @@ struct Draw {
     engine::Color tint;
     float distance2;
     int flat_order;
-    bool clears_view;
+    SceneShader::Kind kind;
     unsigned picture = 0;  // the material's picture texture, 0 for vertex colours
     engine::Rect picture_uv;
 };
@@ -95,14 +101,19 @@ engine::Result<std::unique_ptr<SceneRenderer>> SceneRenderer::create() {
         new SceneRenderer(std::move(shader).value(), std::move(particles).value()));
 }
 
-void SceneRenderer::render(engine::World& world, int width, int height) {
+void SceneRenderer::render(engine::World& world, int width, int height, CoveredRows covered) {
     stats_ = {};
     stats_.avatar_hidden = occlusion_.collect();
     cache_.begin_frame();
     pictures_.begin_frame();
     glViewport(0, 0, width, height);
     glDisable(GL_CULL_FACE);
-    glDisable(GL_SCISSOR_TEST);
+    // Rows the interface covers edge to edge are left alone, but for one next to what shows
+    // (a smoothing pass reads its neighbours).
+    const int bottom = std::max(covered.bottom - 1, 0);
+    const int top = std::max(covered.top - 1, 0);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, bottom, width, std::max(height - top - bottom, 0));
     glDepthMask(GL_TRUE);
 
     auto cameras = engine::Camera::all(world);
@@ -121,8 +132,9 @@ void SceneRenderer::render(engine::World& world, int width, int height) {
 
     auto draw_all = [this](const std::vector<Draw>& draws) {
         for (const Draw& d : draws) {
-            shader_.set_object(d.model, d.tint, d.clears_view);
-            shader_.set_picture(d.picture, d.picture_uv);
+            shader_.use(d.kind);
+            shader_.set_object(d.model, d.tint);
+            if (d.picture) shader_.set_picture(d.picture, d.picture_uv);
             glBindVertexArray(d.gpu->vertex_array);
             glDrawElements(GL_TRIANGLES, d.gpu->index_count, GL_UNSIGNED_INT, nullptr);
         }
@@ -135,15 +147,14 @@ void SceneRenderer::render(engine::World& world, int width, int height) {
         const engine::Mat4 projection = camera->projection_matrix();
         const engine::Frustum frustum(projection * view);
         const engine::Vec3 eye = camera->transform().position();
-        shader_.use();
         shader_.set_camera(view, projection, eye, look);
+        const engine::Vec3 focus = avatar.bounds ? avatar.bounds->center() : eye;
+        float focus_radius = 0;
         if (avatar.bounds) {
             const engine::Vec3 size = avatar.bounds->size();
-            shader_.set_focus(avatar.bounds->center(),
-                              kFocusRadiusShare * std::max({size.x, size.y, size.z}));
-        } else {
-            shader_.set_focus(eye, 0);
+            focus_radius = kFocusRadiusShare * std::max({size.x, size.y, size.z});
         }
+        shader_.set_focus(focus, focus_radius);
 
         flat.clear();
         opaque.clear();
@@ -164,13 +175,18 @@ void SceneRenderer::render(engine::World& world, int width, int height) {
                       tint_of(*renderer),
                       glm::dot(to_eye, to_eye),
                       material ? material->flat_order : -1,
-                      material && material->clears_view,
+                      SceneShader::Kind::Plain,
                       0,
                       {}};
+            if (material && material->clears_view && focus_radius > 0 &&
+                near_sight_line(*bounds, eye, focus, kTubeWidest * focus_radius,
+                                kTubeBeyond * focus_radius))
+                draw.kind = SceneShader::Kind::ClearsView;
             if (material && material->picture) {
                 draw.picture = pictures_.texture_for(material.get(), material->picture,
                                                      material->picture_version);
                 draw.picture_uv = material->picture_uv;
+                if (draw.picture) draw.kind = SceneShader::Kind::Picture;
             }
             if (material && material->transparent)
                 blended.push_back(draw);
@@ -182,6 +198,9 @@ void SceneRenderer::render(engine::World& world, int width, int height) {
         }
         std::sort(blended.begin(), blended.end(),
                   [](const Draw& a, const Draw& b) { return a.distance2 > b.distance2; });
+        // Near first: what stands behind fails the depth test before it is shaded.
+        std::sort(opaque.begin(), opaque.end(),
+                  [](const Draw& a, const Draw& b) { return a.distance2 < b.distance2; });
         std::stable_sort(flat.begin(), flat.end(),
                          [](const Draw& a, const Draw& b) { return a.flat_order < b.flat_order; });
 
@@ -209,6 +228,7 @@ void SceneRenderer::render(engine::World& world, int width, int height) {
         stats_.particles += particles_->particles_drawn();
     }
     glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
     stats_.uploads = cache_.uploads_this_frame();
     stats_.deferred = cache_.deferred_this_frame();
     cache_.end_frame();

@@ -6,8 +6,11 @@
 // back to front; then it counts how much of the avatar stays hidden. The scene's ambient light
 // and fog (RenderSettings) apply; a renderer's material tints its vertex colours (main colour
 // times "_TintColor" when set), or shows its picture unlit; particle effects follow. Meshes
-// reach the GPU through a MeshCache with a per-frame upload budget. Main thread (GL context),
-// after the World's frame.
+// reach the GPU through a MeshCache with a per-frame upload budget. Only what can show is
+// drawn: renderers outside the view are left out, buildings away from the
+// line of sight to the avatar skip the opening's per-pixel work, and rows of the screen the
+// interface covers edge to edge are not drawn. Main thread (GL context), after the World's
+// frame.
 #pragma once
 
 #include <memory>
@@ -18,6 +21,7 @@
 #include "client/particle_renderer.h"
 #include "client/picture_textures.h"
 #include "client/scene_shader.h"
+#include "client/ui_draw_list.h"
 
 namespace engine {
 class World;
@@ -39,8 +43,9 @@ class SceneRenderer {
   public:
     static engine::Result<std::unique_ptr<SceneRenderer>> create();
 
-    // Draws into the bound framebuffer of `width` x `height` pixels.
-    void render(engine::World& world, int width, int height);
+    // Draws into the bound framebuffer of `width` x `height` pixels, but for the `covered`
+    // rows at its top and bottom.
+    void render(engine::World& world, int width, int height, CoveredRows covered = {});
     const SceneFrameStats& stats() const { return stats_; }
 
   private:

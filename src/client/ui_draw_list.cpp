@@ -1,5 +1,6 @@
 #include "client/ui_draw_list.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/scene_object.h"
@@ -94,6 +95,26 @@ std::vector<UiShape> build_ui_draw_list(engine::World& world) {
     for (const engine::Canvas* canvas : ui->canvases())
         if (canvas->active_and_enabled()) collect(canvas->object(), out);
     return out;
+}
+
+CoveredRows covered_rows(const std::vector<UiShape>& shapes, int width, int height) {
+    std::vector<const engine::Rect*> spans;  // opaque boxes from the left edge to the right
+    for (const UiShape& s : shapes)
+        if (s.kind == UiShape::Kind::Box && !s.rounded && !s.filled && s.color.a >= 1 &&
+            s.rect.x <= 0 && s.rect.x + s.rect.width >= float(width))
+            spans.push_back(&s.rect);
+    // The bands grow while a box reaches the edge of what is covered so far.
+    float top = float(height), bottom = 0;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const engine::Rect* r : spans) {
+            if (r->y < top && r->y + r->height >= top) top = r->y, grew = true;
+            if (r->y + r->height > bottom && r->y <= bottom) bottom = r->y + r->height, grew = true;
+        }
+    }
+    if (top <= bottom) return {height, 0};  // covered from top to bottom
+    return {height - std::min(height, int(std::ceil(std::max(top, 0.0f)))),
+            std::clamp(int(std::floor(bottom)), 0, height)};
 }
 
 }  // namespace client

@@ -48,4 +48,12 @@ struct UiShape {
 
 std::vector<UiShape> build_ui_draw_list(engine::World& world);
 
+// The pixel rows at the top and at the bottom of a `width` x `height` screen that opaque,
+// square-cornered boxes of `shapes` cover from edge to edge (a banner), so nothing drawn under
+// them shows.
+struct CoveredRows {
+    int top = 0, bottom = 0;
+};
+CoveredRows covered_rows(const std::vector<UiShape>& shapes, int width, int height);
+
 }  // namespace client

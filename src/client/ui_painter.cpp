@@ -87,6 +87,10 @@ const ImFont* UiPainter::font_for(float pixels) const {
 }
 
 void UiPainter::paint(engine::World& world, int width, int height) {
+    paint(build_ui_draw_list(world), width, height);
+}
+
+void UiPainter::paint(const std::vector<UiShape>& shapes, int width, int height) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGuiIO& io = ImGui::GetIO();
@@ -97,7 +101,7 @@ void UiPainter::paint(engine::World& world, int width, int height) {
     pictures_.begin_frame();
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
     const float h = float(height);
-    for (const UiShape& shape : build_ui_draw_list(world)) {
+    for (const UiShape& shape : shapes) {
         switch (shape.kind) {
             case UiShape::Kind::Box:
                 draw_box(list, shape, h);

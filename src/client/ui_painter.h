@@ -33,6 +33,7 @@ class UiPainter {
     UiPainter& operator=(const UiPainter&) = delete;
 
     void paint(engine::World& world, int width, int height);
+    void paint(const std::vector<UiShape>& shapes, int width, int height);  // a list made already
 
   private:
     UiPainter() = default;

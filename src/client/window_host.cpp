@@ -90,28 +90,32 @@ bool WindowHost::frame(float dt) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
             .count();
     record.samples = target_.samples();
+    record.smoothing = target_.smoothing();
     record.scene = scene_->stats();
     frames_.push_back(record);
     if (smoothing_.frame_took(record.ms)) {
         char median[32];
         std::snprintf(median, sizeof median, "%.1f", smoothing_.last_median_ms());
-        engine::Log::info(std::string("Frames take ") + median +
-                          " ms: the window draws without multisampling from now on");
+        engine::Log::info(std::string("Frames take ") + median + " ms: the window smooths with " +
+                          smoothing_name(smoothing_.smoothing()) + " from now on");
     }
     return !closing_;
 }
 
 void WindowHost::draw() {
     const engine::Screen& screen = world_.screen();
-    if (auto bound = target_.bind(screen.width, screen.height, smoothing_.samples()); !bound) {
+    if (auto bound = target_.bind(screen.width, screen.height, smoothing_.smoothing()); !bound) {
         if (!draw_failed_) engine::Log::error("The window cannot draw: " + bound.error());
         draw_failed_ = true;  // said once, not sixty times a second
         return;
     }
     if (draw_failed_) engine::Log::info("The window draws again");
     draw_failed_ = false;
-    scene_->render(world_, screen.width, screen.height);
-    ui_->paint(world_, screen.width, screen.height);
+    const std::vector<UiShape> interface = build_ui_draw_list(world_);
+    scene_->render(world_, screen.width, screen.height,
+                   covered_rows(interface, screen.width, screen.height));
+    target_.end_scene();
+    ui_->paint(interface, screen.width, screen.height);
     target_.present_to_window();
     window_->swap();
 }
@@ -128,12 +132,12 @@ engine::Status WindowHost::save_screenshot(const std::filesystem::path& file) {
 
 void WindowHost::write_frame_log() const {
     std::ofstream out(*frame_log_);
-    out << "frame,t,ms,cameras,drawn,uploads,deferred,samples,avatar_hidden\n";
+    out << "frame,t,ms,cameras,drawn,uploads,deferred,samples,avatar_hidden,smoothing\n";
     for (std::size_t i = 0; i < frames_.size(); ++i) {
         const FrameRecord& f = frames_[i];
         out << i << ',' << f.t << ',' << f.ms << ',' << f.scene.cameras << ',' << f.scene.drawn
             << ',' << f.scene.uploads << ',' << f.scene.deferred << ',' << f.samples << ','
-            << f.scene.avatar_hidden << '\n';
+            << f.scene.avatar_hidden << ',' << smoothing_name(f.smoothing) << '\n';
     }
     if (!out) engine::Log::warning("Frame log " + frame_log_->string() + " could not be written");
 }

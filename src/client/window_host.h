@@ -7,9 +7,9 @@
 // smoothed as WindowSmoothing affords.
 //
 // With DINOROAM_FRAME_LOG set to a file name, the time each frame took (events, World step,
-// drawing and presenting, in milliseconds), its samples per pixel and the share of the avatar
-// hidden are written there as CSV when the host closes; the frame-time benchmark and the
-// avatar-view test read it. Main thread only.
+// drawing and presenting, in milliseconds), its samples per pixel, the share of the avatar
+// hidden and its smoothing are written there as CSV when the host closes; the frame-time benchmark
+// and the avatar-view test read it. Main thread only.
 #pragma once
 
 #include <filesystem>
@@ -37,6 +37,7 @@ struct FrameRecord {
     double t = 0;     // game seconds at the end of the frame
     double ms = 0;    // real time the frame took
     int samples = 0;  // multisamples a pixel it was drawn with
+    Smoothing smoothing = Smoothing::None;
     SceneFrameStats scene;
 };
 

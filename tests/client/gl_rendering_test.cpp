@@ -84,10 +84,13 @@ class GlRenderingTest : public ::testing::Test {
         r.mesh = std::make_shared<engine::Mesh>(engine::make_box({size, size, size}, color));
         return r;
     }
-    engine::Picture draw(bool with_ui = false) {
+    engine::Picture draw(bool with_ui = false,
+                         client::Smoothing smoothing = client::Smoothing::Multisample,
+                         client::CoveredRows covered = {}) {
         world.step(1.0f / 60);
-        EXPECT_TRUE(target.bind(kWidth, kHeight));
-        renderer->render(world, kWidth, kHeight);
+        EXPECT_TRUE(target.bind(kWidth, kHeight, smoothing));
+        renderer->render(world, kWidth, kHeight, covered);
+        target.end_scene();
         if (with_ui) {
             if (!painter)
                 painter = client::UiPainter::create(window_->sdl(), window_->gl_context()).value();
@@ -128,6 +131,44 @@ TEST_F(GlRenderingTest, TheCameraSeesALitBoxAgainstItsBackground) {
     EXPECT_LT(centre.b, 30);
     expect_near(at(picture, 2, 2), sky(), 1, "corner");
     EXPECT_EQ(renderer->stats().drawn, 1);
+}
+
+TEST_F(GlRenderingTest, EachSmoothingShowsTheSceneAndOnlyTheEdgePassSoftensItsEdges) {
+    camera();
+    box({255, 0, 0, 255});
+    const int y = kHeight / 2;
+    auto plain = draw(false, client::Smoothing::None);
+    EXPECT_EQ(target.smoothing(), client::Smoothing::None);
+    EXPECT_EQ(target.samples(), 0);
+    int edge = 0;  // the first column of the box in the middle row
+    while (edge < kWidth && at(plain, edge, y).r < 90) ++edge;
+    ASSERT_GT(edge, 5);
+    ASSERT_LT(edge, kWidth / 2);
+    for (auto smoothing : {client::Smoothing::Multisample, client::Smoothing::Edge}) {
+        auto picture = draw(false, smoothing);
+        EXPECT_EQ(target.smoothing(), smoothing);
+        expect_near(at(picture, kWidth / 2, y), at(plain, kWidth / 2, y), 2, "inside the box");
+        expect_near(at(picture, 2, 2), sky(), 2, "the sky");
+    }
+    // The edge pass leaves flat colour alone and blends the pixels on each side of the edge.
+    auto soft = draw(false, client::Smoothing::Edge);
+    const Pixel inside = at(plain, edge, y), outside = at(plain, edge - 1, y);
+    const Pixel softened = at(soft, edge, y);
+    EXPECT_LT(softened.r, inside.r - 10);
+    EXPECT_GT(softened.b, inside.b + 10);
+    EXPECT_GT(at(soft, edge - 1, y).r, outside.r + 10);
+}
+
+TEST_F(GlRenderingTest, RowsTheInterfaceCoversAreNotDrawnButTheOneBesideWhatShows) {
+    camera();
+    draw(false, client::Smoothing::None);  // the sky everywhere
+    box({255, 0, 0, 255}, 1.5f, 3);        // fills the view
+    auto picture = draw(false, client::Smoothing::None, {20, 10});
+    EXPECT_GT(at(picture, kWidth / 2, kHeight / 2).r, 90);
+    expect_near(at(picture, kWidth / 2, kHeight - 5), sky(), 1, "under the top band");
+    expect_near(at(picture, kWidth / 2, 3), sky(), 1, "under the bottom band");
+    EXPECT_GT(at(picture, kWidth / 2, kHeight - 20).r, 90) << "the band's row next to the view";
+    EXPECT_GT(at(picture, kWidth / 2, 9).r, 90);
 }
 
 TEST_F(GlRenderingTest, CullingMasksTintsAndBlendedMaterials) {
@@ -329,7 +370,7 @@ TEST_F(GlRenderingTest, FlatLayersOnOneHeightKeepTheirOrderAsTheCameraMoves) {
         r.mesh = std::make_shared<engine::Mesh>(engine::make_plane({side, side}, color));
         r.set_shared_material(flat(order));
     };
-    plane({255, 0, 0, 255}, 6, 1);  // the park, over
+    plane({255, 0, 0, 255}, 6, 1);   // the park, over
     plane({0, 255, 0, 255}, 40, 0);  // the ground, under
     for (float step : {0.0f, 1.0f}) {
         cam.transform().set_position({step, 0, 0});

@@ -168,4 +168,38 @@ TEST_F(UiDrawListTest, AMouseClickOnADrawnButtonClicksItAndShowsItHeld) {
     EXPECT_LT(shapes()[0].color.a, 1.0f);
 }
 
+// A 480 x 800 screen: a banner at the top, the bar under it, buttons at the bottom.
+TEST(UiCoveredRows, OnlyOpaqueSquareBoxesFromEdgeToEdgeCoverTheScene) {
+    auto box = [](float y, float height, float alpha = 1, float x = 0, float width = 480) {
+        UiShape s;
+        s.rect = {x, y, width, height};
+        s.color = {1, 1, 0, alpha};
+        return s;
+    };
+    struct Case {
+        std::vector<UiShape> shapes;
+        int top, bottom;
+        const char* what;
+    } cases[] = {
+        {{}, 0, 0, "no interface"},
+        {{box(660, 140)}, 140, 0, "a banner"},
+        {{box(659.5f, 140.5f)}, 140, 0, "a banner's half row stays drawn"},
+        {{box(700, 100), box(640, 60.5f)}, 160, 0, "a bar touching the banner adds to it"},
+        {{box(700, 100), box(600, 60)}, 100, 0, "a bar with a gap does not"},
+        {{box(660, 140, 0.9f)}, 0, 0, "a see-through banner"},
+        {{box(660, 140, 1, 10, 470)}, 0, 0, "a banner short of the left edge"},
+        {{box(0, 90), box(660, 140)}, 140, 90, "bands at both ends"},
+        {{box(-20, 900)}, 800, 0, "the whole screen"},
+    };
+    for (const Case& c : cases) {
+        client::CoveredRows rows = client::covered_rows(c.shapes, 480, 800);
+        EXPECT_EQ(rows.top, c.top) << c.what;
+        EXPECT_EQ(rows.bottom, c.bottom) << c.what;
+    }
+    UiShape rounded = box(660, 140), label = box(660, 140);
+    rounded.rounded = true;
+    label.kind = UiShape::Kind::Label;
+    EXPECT_EQ(client::covered_rows({rounded, label}, 480, 800).top, 0) << "rounded or a label";
+}
+
 }  // namespace

@@ -120,13 +120,13 @@ Problem apply_demo_place(const json& value, Settings& settings) {
 }
 
 Problem apply_window_smoothing(const json& value, Settings& settings) {
-    for (const char* mode : {"auto", "multisample", "none"}) {
+    for (const char* mode : {"auto", "multisample", "edge", "none"}) {
         if (value.is_string() && value.get_ref<const std::string&>() == mode) {
             settings.window_smoothing = mode;
             return std::nullopt;
         }
     }
-    return "expected \"auto\", \"multisample\" or \"none\"";
+    return "expected \"auto\", \"multisample\", \"edge\" or \"none\"";
 }
 
 std::string known_fail_kinds() {

@@ -65,8 +65,8 @@ struct Settings {
 
     TestAdsSettings test_ads;
 
-    // The window's edge smoothing: "auto" (4x multisampling until frames run long), "multisample"
-    // or "none".
+    // The window's edge smoothing: "auto" (4x multisampling, a cheap edge pass or none, as the
+    // frames afford), "multisample", "edge" or "none".
     std::string window_smoothing = "auto";
 };
 
