@@ -25,6 +25,9 @@ constexpr float kFocusRadiusShare = 0.8f;
 constexpr float kTubeWidest = 1.4f * 1.3f;
 constexpr float kTubeBeyond = 0.5f;
 
+// How strongly a figure that shows through walls shows where a wall hides it.
+constexpr float kThroughAlpha = 0.5f;
+
 struct Draw {
     const GpuMesh* gpu;
     engine::Mat4 model;
@@ -139,7 +142,7 @@ void SceneRenderer::render(engine::World& world, int width, int height, CoveredR
             glDrawElements(GL_TRIANGLES, d.gpu->index_count, GL_UNSIGNED_INT, nullptr);
         }
     };
-    std::vector<Draw> flat, opaque, blended, avatar_draws;
+    std::vector<Draw> flat, opaque, figures, blended, avatar_draws;
     for (const engine::Camera* camera : cameras) {
         ++stats_.cameras;
         clear_for(*camera, look);
@@ -158,6 +161,7 @@ void SceneRenderer::render(engine::World& world, int width, int height, CoveredR
 
         flat.clear();
         opaque.clear();
+        figures.clear();
         blended.clear();
         avatar_draws.clear();
         const std::vector<engine::MeshRenderer*> none;
@@ -192,6 +196,8 @@ void SceneRenderer::render(engine::World& world, int width, int height, CoveredR
                 blended.push_back(draw);
             else if (draw.flat_order >= 0)
                 flat.push_back(draw);
+            else if (material && material->shows_through)
+                figures.push_back(draw);
             else
                 opaque.push_back(draw);
             if (!avatar_measured && avatar.has(renderer)) avatar_draws.push_back(draw);
@@ -213,6 +219,24 @@ void SceneRenderer::render(engine::World& world, int width, int height, CoveredR
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         draw_all(opaque);
+        if (!figures.empty()) {
+            // Where a wall stands before a figure, a faint copy of it shows; then the figure
+            // itself where nothing hides it.
+            std::vector<Draw> through = figures;
+            for (Draw& d : through) {
+                d.tint.a *= kThroughAlpha;
+                if (d.kind == SceneShader::Kind::ClearsView) d.kind = SceneShader::Kind::Plain;
+            }
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            glDepthFunc(GL_GREATER);
+            draw_all(through);
+            glDepthFunc(GL_LEQUAL);
+            glDepthMask(GL_TRUE);
+            glDisable(GL_BLEND);
+            draw_all(figures);
+        }
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
@@ -223,7 +247,7 @@ void SceneRenderer::render(engine::World& world, int width, int height, CoveredR
             occlusion_.measure([&] { draw_all(avatar_draws); });
             avatar_measured = true;
         }
-        stats_.drawn += int(flat.size() + opaque.size() + blended.size());
+        stats_.drawn += int(flat.size() + opaque.size() + figures.size() + blended.size());
         particles_->draw(view, projection, camera->culling_mask);
         stats_.particles += particles_->particles_drawn();
     }

@@ -2,8 +2,9 @@
 // clears as it says (the sky: the scene's sky material's colour, else the camera's background;
 // a solid colour; depth only; nothing), then draws the enabled mesh renderers on its culling
 // layers whose bounds touch its view: the flat ground layers first in their fixed order, then
-// the opaque ones (buildings open up where they stand before the avatar), then the blended ones
-// back to front; then it counts how much of the avatar stays hidden. The scene's ambient light
+// the opaque ones (buildings open up where they stand before the avatar; figures that show
+// through walls, the map's dinosaurs, are drawn faintly where walls hide them), then the blended
+// ones back to front; then it counts how much of the avatar stays hidden. The scene's ambient light
 // and fog (RenderSettings) apply; a renderer's material tints its vertex colours (main colour
 // times "_TintColor" when set), or shows its picture unlit; particle effects follow. Meshes
 // reach the GPU through a MeshCache with a per-frame upload budget. Only what can show is

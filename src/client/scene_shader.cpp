@@ -1,5 +1,6 @@
 #include "client/scene_shader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
@@ -186,8 +187,9 @@ void SceneShader::set_camera(const engine::Mat4& view, const engine::Mat4& proje
         glUniformMatrix4fv(p.projection, 1, GL_FALSE, glm::value_ptr(projection));
         glUniform3fv(p.camera, 1, glm::value_ptr(position));
         glUniform3fv(p.sun_dir, 1, glm::value_ptr(sun));
-        glUniform3f(p.sun_color, 0.78f, 0.75f, 0.68f);
-        glUniform3f(p.fill_color, 0.12f, 0.14f, 0.17f);
+        const float day = std::clamp(look.daylight, 0.0f, 1.0f);
+        glUniform3f(p.sun_color, 0.78f * day, 0.75f * day, 0.68f * day);
+        glUniform3f(p.fill_color, 0.12f * day, 0.14f * day, 0.17f * day);
         glUniform3f(p.ambient, look.ambient_light.r, look.ambient_light.g, look.ambient_light.b);
         glUniform1i(p.fog_mode, fog_mode(look));
         glUniform3f(p.fog_color, look.fog_color.r, look.fog_color.g, look.fog_color.b);

@@ -171,6 +171,25 @@ TEST_F(GlRenderingTest, RowsTheInterfaceCoversAreNotDrawnButTheOneBesideWhatShow
     EXPECT_GT(at(picture, kWidth / 2, 9).r, 90);
 }
 
+TEST_F(GlRenderingTest, AFigureThatShowsThroughIsSeenFaintlyWhereAWallHidesIt) {
+    camera();
+    box({255, 255, 255, 255}, 3, 1);             // the wall, small and near
+    auto& figure = box({255, 0, 0, 255}, 8, 4);  // a larger figure behind it
+    auto material = std::make_shared<engine::Material>();
+    figure.set_shared_material(material);
+    const Pixel wall = at(draw(), kWidth / 2, kHeight / 2);
+    EXPECT_NEAR(wall.r, wall.g, 15) << "a plain figure stays hidden";
+
+    material->shows_through = true;
+    auto picture = draw();
+    const Pixel faint = at(picture, kWidth / 2, kHeight / 2);
+    EXPECT_GT(faint.r, faint.g + 30) << "the figure shows through the wall";
+    EXPECT_GT(faint.g, 30) << "and the wall still shows";
+    const Pixel open = at(picture, kWidth / 2 + 30, kHeight / 2);
+    EXPECT_GT(open.r, 90);
+    EXPECT_LT(open.g, 30) << "where nothing hides it the figure is itself";
+}
+
 TEST_F(GlRenderingTest, CullingMasksTintsAndBlendedMaterials) {
     auto& cam = camera();
     auto& hidden = box({255, 255, 255, 255});

@@ -31,6 +31,8 @@ struct Material {
     int flat_order = -1;
     // Drawn open where it stands between the camera and the player's avatar (map buildings).
     bool clears_view = false;
+    // Where walls stand before it, drawn faintly through them (the dinosaurs on the map).
+    bool shows_through = false;
     std::map<std::string, Color> colors;
 
     // "_Color" is the main colour; other names read the named colours (white when unset).

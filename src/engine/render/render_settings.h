@@ -26,6 +26,7 @@ struct RenderSettings {
     float fog_start = 0;        // linear mode, distance from the camera
     float fog_end = 300;
     Color ambient_light{0.21f, 0.23f, 0.26f, 1};
+    float daylight = 1;  // the sun's and the sky's light, a share of their midday strength
     std::shared_ptr<Material> skybox;  // none: cameras clearing to the sky use their background
 
     void reset() { *this = RenderSettings(); }

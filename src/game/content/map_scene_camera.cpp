@@ -29,16 +29,21 @@ constexpr float kGroundSize = 6000;  // the land beyond the tiles, world units a
 
 struct Look {
     engine::Color sky, fog, ground;
+    float daylight;
+    engine::Color ambient;
 };
 
-// Night, dusk, morning and evening, day, noon.
+// Night, dusk, morning and evening, day, noon: sky, fog, ground, daylight, ambient light. At
+// night the sun is gone and a dim blue light is left, so the streets still read.
+// clang-format off
 constexpr Look kLooks[] = {
-    {{0.06f, 0.08f, 0.20f, 1}, {0.10f, 0.12f, 0.24f, 1}, {0.35f, 0.38f, 0.55f, 1}},
-    {{0.55f, 0.42f, 0.58f, 1}, {0.62f, 0.52f, 0.60f, 1}, {0.72f, 0.66f, 0.72f, 1}},
-    {{0.95f, 0.72f, 0.52f, 1}, {0.92f, 0.80f, 0.70f, 1}, {0.95f, 0.88f, 0.82f, 1}},
-    {{0.53f, 0.76f, 0.95f, 1}, {0.74f, 0.84f, 0.93f, 1}, {1.00f, 1.00f, 1.00f, 1}},
-    {{0.45f, 0.72f, 0.98f, 1}, {0.80f, 0.88f, 0.97f, 1}, {1.00f, 1.00f, 0.96f, 1}},
+    {{0.06f, 0.08f, 0.20f, 1}, {0.10f, 0.12f, 0.24f, 1}, {0.35f, 0.38f, 0.55f, 1}, 0.30f, {0.16f, 0.19f, 0.32f, 1}},
+    {{0.55f, 0.42f, 0.58f, 1}, {0.62f, 0.52f, 0.60f, 1}, {0.72f, 0.66f, 0.72f, 1}, 0.55f, {0.20f, 0.19f, 0.26f, 1}},
+    {{0.95f, 0.72f, 0.52f, 1}, {0.92f, 0.80f, 0.70f, 1}, {0.95f, 0.88f, 0.82f, 1}, 0.85f, {0.22f, 0.21f, 0.23f, 1}},
+    {{0.53f, 0.76f, 0.95f, 1}, {0.74f, 0.84f, 0.93f, 1}, {1.00f, 1.00f, 1.00f, 1}, 1.00f, {0.21f, 0.23f, 0.26f, 1}},
+    {{0.45f, 0.72f, 0.98f, 1}, {0.80f, 0.88f, 0.97f, 1}, {1.00f, 1.00f, 0.96f, 1}, 1.00f, {0.21f, 0.23f, 0.26f, 1}},
 };
+// clang-format on
 
 void build_sky(engine::World& world, engine::SceneObject& parent) {
     auto& settings = world.service<engine::RenderSettings>();
@@ -63,6 +68,8 @@ void build_sky(engine::World& world, engine::SceneObject& parent) {
         sky.SkyMaterials.push_back(material);
         sky.FogColors.push_back(look.fog);
         sky.BlackColors.push_back(look.ground);
+        sky.Daylight.push_back(look.daylight);
+        sky.AmbientColors.push_back(look.ambient);
     }
 }
 

@@ -43,6 +43,13 @@ void SkyManager::start() {
     if (const auto* fog = entry(FogColors, look, "FogColors"))
         world().service<engine::RenderSettings>().fog_color = *fog;
     if (const auto* sky = entry(SkyMaterials, look, "SkyMaterials")) ChangeSkybox(*sky);
+    // Light is optional: a scene without it keeps the engine's midday light.
+    auto& settings = world().service<engine::RenderSettings>();
+    if (!Daylight.empty())
+        if (const auto* day = entry(Daylight, look, "Daylight")) settings.daylight = *day;
+    if (!AmbientColors.empty())
+        if (const auto* ambient = entry(AmbientColors, look, "AmbientColors"))
+            settings.ambient_light = *ambient;
 }
 
 }  // namespace game

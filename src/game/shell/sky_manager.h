@@ -1,6 +1,7 @@
 // SkyManager: the map scene's time of day. When the scene starts it reads the local hour once
 // and picks one of five looks (night, dusk, morning/evening, day, noon): the tint of the map's
-// shade, the fog colour and the sky material. It does not follow the clock afterwards.
+// shade, the fog colour, the sky material, and how strong the daylight and the ambient light
+// are (the map darkens at night). It does not follow the clock afterwards.
 // Main thread: start() in the first tick of the scene.
 #pragma once
 
@@ -21,6 +22,8 @@ class SkyManager : public engine::Component {
     std::vector<std::shared_ptr<engine::Material>> SkyMaterials;
     std::vector<engine::Color> BlackColors;  // "_TintColor" of BlackRender's material
     std::vector<engine::Color> FogColors;
+    std::vector<float> Daylight;               // RenderSettings::daylight
+    std::vector<engine::Color> AmbientColors;  // RenderSettings::ambient_light
     engine::Ref<engine::MeshRenderer> BlackRender;
 
     // The look for a local hour 0-23: 22-2 night 0, 3-4 and 20-21 dusk 1, 5-7 and 17-19 2,

@@ -18,7 +18,7 @@ using engine::Color;
 using game::SkyManager;
 
 struct SkyScene {
-    explicit SkyScene(int hour, int minute, int looks = 5) {
+    explicit SkyScene(int hour, int minute, int looks = 5, bool light = false) {
         engine::Log::set_stderr_enabled(false);
         engine::Log::clear_recent();
         engine::DateTime local;
@@ -35,6 +35,9 @@ struct SkyScene {
             sky_manager.SkyMaterials.push_back(sky);
             sky_manager.BlackColors.push_back(Color(0, 0, 0, 0.1f * i));
             sky_manager.FogColors.push_back(Color(0.2f * i, 0.5f, 0.5f, 1));
+            if (!light) continue;
+            sky_manager.Daylight.push_back(0.2f + 0.2f * i);
+            sky_manager.AmbientColors.push_back(Color(0.1f * i, 0.1f, 0.2f, 1));
         }
         sky_manager.BlackRender = &shade;
         world.step(1.0f / 60);
@@ -74,6 +77,16 @@ TEST(SkyManagerTest, TheLookStaysAsTheClockMovesOnAndOtherShadesKeepTheirTint) {
     scene.world.run_for(120);  // past 10:00
     EXPECT_TRUE(scene.shows(3));
     EXPECT_FALSE(scene.shared_shade->has_color("_TintColor"));
+}
+
+TEST(SkyManagerTest, TheHourSetsTheDaylightAndAmbientLightWhenTheSceneGivesThem) {
+    SkyScene night(23, 0, 5, true), noon(12, 0, 5, true), unlit(23, 0);
+    EXPECT_FLOAT_EQ(night.settings().daylight, 0.2f);
+    EXPECT_EQ(night.settings().ambient_light, Color(0, 0.1f, 0.2f, 1));
+    EXPECT_FLOAT_EQ(noon.settings().daylight, 1.0f);
+    EXPECT_EQ(noon.settings().ambient_light, Color(0.4f, 0.1f, 0.2f, 1));
+    EXPECT_FLOAT_EQ(unlit.settings().daylight, engine::RenderSettings().daylight);
+    EXPECT_EQ(unlit.settings().ambient_light, engine::RenderSettings().ambient_light);
 }
 
 TEST(SkyManagerTest, AShortListLeavesThatPartAsItWas) {

@@ -22,9 +22,10 @@ using engine::SceneObject;
 
 namespace {
 
-// Map dinosaurs stand at least this tall (metres), a head above the avatar drawn larger than
-// life, so one is found at a glance down the street.
-constexpr float kMapFigureMinHeight = 7.5f;
+// Map dinosaurs stand at least this tall (metres), a map's marker more than an animal: over
+// the roofs of the nearby blocks, taller on screen than the avatar's ring is wide, so one is
+// found at a glance down the street.
+constexpr float kMapFigureMinHeight = 16.0f;
 
 // The named layer's index; the default layer when no user layer is left for it (logged by Layers).
 int layer_named(const char* name) {
@@ -36,8 +37,11 @@ void build_map_animal(SceneObject& root, int kind_id) {
     engine::World& world = root.world();
     auto& library = world.service<ModelLibrary>();
     const FigureModel& model = library.dino(kind_id);
+    // A dinosaur behind a building shows faintly through it, so the street's finds are seen.
+    auto material = std::make_shared<engine::Material>(*library.material());
+    material->shows_through = true;
     SceneObject& figure = assemble_figure(
-        root, model, {engine::Layers::kDefault, kDinoTag, kDinoController, library.material()});
+        root, model, {engine::Layers::kDefault, kDinoTag, kDinoController, material});
 
     const float height = model.bounds.size().y;
     const float scale = height > 0 ? std::max(1.0f, kMapFigureMinHeight / height) : 1.0f;
