@@ -11,6 +11,7 @@
 #include "game/shell/app.h"
 #include "game/shell/settings.h"
 #include "location_wiring.h"
+#include "media_wiring.h"
 #include "map/tile_memory.h"
 #include "platform/data_folder.h"
 #include "run_mode.h"
@@ -111,6 +112,7 @@ int main(int argc, char** argv) {
     bool use_gpsd = mode == RunMode::Window && !cl.script;
     if (int code = install_location_devices(app.world(), cl.track, use_gpsd)) return code;
     install_system_devices(app.world(), app.config().settings, mode == RunMode::Window);
+    install_media_devices(app.world(), folder->path(), cl.script.has_value());
 #ifdef DINOROAM_HAVE_CLIENT
     if (mode == RunMode::Window) return client::run_in_window(app);
     client::prepare_headless(app);

@@ -1,0 +1,59 @@
+#include "platform/photo/folder_share_sheet.h"
+
+#include <fstream>
+
+#include "engine/log.h"
+
+namespace platform {
+
+engine::Status write_whole_file(const std::filesystem::path& path,
+                                const std::vector<std::uint8_t>& bytes) {
+    auto part = path;
+    part += ".part";
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        if (!out.flush()) {
+            std::error_code ignored;
+            std::filesystem::remove(part, ignored);
+            return engine::make_error("cannot write " + part.string());
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(part, path, ec);
+    if (ec) {
+        std::filesystem::remove(part, ec);
+        return engine::make_error("cannot replace " + path.string());
+    }
+    return {};
+}
+
+FolderShareSheet::FolderShareSheet(std::filesystem::path folder,
+                                   std::shared_ptr<const PhotoEncoder> encoder, Opener open)
+    : folder_(std::move(folder)), encoder_(std::move(encoder)), open_(std::move(open)) {}
+
+engine::Status FolderShareSheet::share(const ShareRequest& request) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder_, ec);
+    if (ec) return engine::make_error("cannot make the share folder " + folder_.string());
+    auto png = encoder_->encode(request.image, PhotoFormat::Png);
+    if (!png) return engine::make_error("cannot encode the shared picture: " + png.error());
+
+    int n = 1;
+    while (std::filesystem::exists(folder_ / ("share-" + std::to_string(n) + ".png"))) ++n;
+    auto base = folder_ / ("share-" + std::to_string(n));
+    auto picture = base;
+    picture += ".png";
+    auto text_file = base;
+    text_file += ".txt";
+    std::string text = request.subject + "\n" + request.text + "\n";
+    if (auto written = write_whole_file(text_file, {text.begin(), text.end()}); !written)
+        return written;
+    if (auto written = write_whole_file(picture, png.value()); !written) return written;
+    engine::Log::info("Shared " + picture.string() + " (" + request.chooser_title + ")");
+    if (!open_) return {};
+    return open_(picture.string());
+}
+
+}  // namespace platform
