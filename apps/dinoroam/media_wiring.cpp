@@ -14,6 +14,7 @@ void install_media_devices(engine::World& world, const std::filesystem::path& da
                              : platform::make_desktop_camera_system();
     auto encoder = std::make_shared<platform::StbPhotoEncoder>();
     media.photo_encoder = encoder;
+    media.photo_folder = data_folder;
     // Sky blue, the colour a photo of an empty catch screen would mostly have.
     media.frame_grabber = std::make_shared<platform::SolidFrameGrabber>(
         [&world] {

@@ -7,6 +7,7 @@
 #include "engine/scene/resources.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/world.h"
+#include "game/catching/catch_scene.h"
 #include "game/content/dino_kinds.h"
 #include "game/content/map_scene_camera.h"
 #include "game/content/map_scene_character.h"
@@ -111,6 +112,8 @@ void build_map_scene(engine::World& world, const MapSceneConfig& config) {
     CameraOrbit& orbit = build_map_scene_camera(world, avatar);
     add_map_scene_character(figure, orbit);
     build_map_scene_items(world, orbit, feed);
+
+    build_catch_screen(world);
 }
 
 }  // namespace game

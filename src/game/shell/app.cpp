@@ -1,3 +1,4 @@
+#include "game/catching/store_links.h"
 #include "game/shell/app.h"
 
 #include "engine/event_log.h"
@@ -62,6 +63,9 @@ int App::start() {
 
     // The dinosaurs' and the player's figures, before any scene makes one.
     models::register_model_templates(*world_);
+    auto& links = world_->service<StoreLinks>();
+    links.other_apps = config_.settings.store_links;
+    links.app_package_id = config_.settings.app_package_id;
     auto& scenes = world_->service<engine::SceneManager>();
     register_map_scene(scenes, {config_.settings.demo_place, config_.settings.tile_source,
                                 config_.data_folder / "tiles", config_.headless ? 0 : 2});

@@ -6,6 +6,7 @@
 // Main thread only.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 
 #include "platform/camera/camera_feed.h"
@@ -26,6 +27,7 @@ struct MediaDevices {
     std::shared_ptr<const PhotoEncoder> photo_encoder;
     std::shared_ptr<FrameGrabber> frame_grabber;
     std::shared_ptr<ShareSheet> share;
+    std::filesystem::path photo_folder;  // where photos are saved; empty: they are not
 };
 
 }  // namespace platform

@@ -1,33 +1,8 @@
 #include "platform/photo/folder_share_sheet.h"
 
-#include <fstream>
-
 #include "engine/log.h"
 
 namespace platform {
-
-engine::Status write_whole_file(const std::filesystem::path& path,
-                                const std::vector<std::uint8_t>& bytes) {
-    auto part = path;
-    part += ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush()) {
-            std::error_code ignored;
-            std::filesystem::remove(part, ignored);
-            return engine::make_error("cannot write " + part.string());
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(part, path, ec);
-    if (ec) {
-        std::filesystem::remove(part, ec);
-        return engine::make_error("cannot replace " + path.string());
-    }
-    return {};
-}
 
 FolderShareSheet::FolderShareSheet(std::filesystem::path folder,
                                    std::shared_ptr<const PhotoEncoder> encoder, Opener open)

@@ -10,6 +10,7 @@
 
 #include "platform/photo/photo_encoder.h"
 #include "platform/photo/share_sheet.h"
+#include "platform/photo/write_whole_file.h"
 
 namespace platform {
 
@@ -28,10 +29,5 @@ class FolderShareSheet final : public ShareSheet {
     std::shared_ptr<const PhotoEncoder> encoder_;
     Opener open_;
 };
-
-// Writes `bytes` as the whole file at `path`, replacing an older one, through a temporary file
-// beside it.
-engine::Status write_whole_file(const std::filesystem::path& path,
-                                const std::vector<std::uint8_t>& bytes);
 
 }  // namespace platform

@@ -36,4 +36,12 @@ void FakeMotionSensor::set_attitude(engine::Quat attitude) {
     attitude_ = glm::normalize(attitude);
 }
 
+void FakeMotionSensor::set_rotation_rate(engine::Vec3 radians_per_second) {
+    if (!all_finite(radians_per_second, 3)) {
+        engine::Log::warning("Fake motion sensor: ignored a rotation rate that is not finite");
+        return;
+    }
+    rotation_rate_ = radians_per_second;
+}
+
 }  // namespace platform

@@ -19,16 +19,21 @@ class FakeMotionSensor final : public MotionSensor {
     engine::Quat attitude() const override {
         return enabled_ ? attitude_ : engine::quat_identity();
     }
+    engine::Vec3 rotation_rate_unbiased() const override {
+        return enabled_ ? rotation_rate_ : engine::Vec3(0.0f);
+    }
 
     // Readings with a component that is not finite are logged and ignored.
     void set_user_acceleration(engine::Vec3 g);
     void set_attitude(engine::Quat attitude);
+    void set_rotation_rate(engine::Vec3 radians_per_second);
 
   private:
     bool enabled_ = false;
     float update_interval_ = 0.0f;
     engine::Vec3 acceleration_{0.0f};
     engine::Quat attitude_ = engine::quat_identity();
+    engine::Vec3 rotation_rate_{0.0f};
 };
 
 }  // namespace platform

@@ -19,6 +19,9 @@ class MotionSensor {
 
     virtual engine::Vec3 user_acceleration() const = 0;  // g
     virtual engine::Quat attitude() const = 0;
+    // The gyroscope's rotation rate about the device axes with its drift taken out, in
+    // radians per second; zero while disabled.
+    virtual engine::Vec3 rotation_rate_unbiased() const = 0;
 };
 
 }  // namespace platform
