@@ -10,6 +10,15 @@
 #include "platform/photo/write_whole_file.h"
 
 namespace game {
+namespace {
+
+// The switch of the background; off once the store is gone (the run shutting down).
+bool ar_on() {
+    auto* store = GameDataManager::Instance();
+    return store && store->IsARModel;
+}
+
+}  // namespace
 
 ARCameraController::ARCameraController() {
     bind("ChangeARState", [this] { ChangeARState(); });
@@ -25,7 +34,7 @@ void ARCameraController::on_enable() {
 
 void ARCameraController::start() {
     start_routine(SetUpCamera());
-    show_quad(GameDataManager::Instance()->IsARModel);
+    show_quad(ar_on());
 }
 
 engine::Routine ARCameraController::SetUpCamera() {
@@ -40,7 +49,7 @@ engine::Routine ARCameraController::SetUpCamera() {
     if (backCamFeed) {
         backCamFeed->stop();
         currentCam = backCamFeed;
-        if (GameDataManager::Instance()->IsARModel) currentCam->play();
+        if (ar_on()) currentCam->play();
     } else {
         engine::Log::info("ARCameraController: no rear camera, no camera background");
     }
@@ -51,7 +60,7 @@ void ARCameraController::update() {
     if (!currentCam) return;
     currentCam->update(world().time().delta_time);
     auto* quad = camTexture.get();
-    if (!quad || !GameDataManager::Instance()->IsARModel) return;
+    if (!quad || !ar_on()) return;
     if (shown_version_ == currentCam->version() && quad->material().picture) return;
     auto& material = quad->material();
     material.picture = currentCam->picture();
@@ -69,7 +78,7 @@ void ARCameraController::show_quad(bool shown) {
 }
 
 void ARCameraController::ChangeARState() {
-    if (GameDataManager::Instance()->IsARModel) {
+    if (ar_on()) {
         PlayCamera();
         show_quad(true);
         if (auto* look = CameraControl.get()) look->set_enabled(true);

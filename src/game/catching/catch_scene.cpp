@@ -28,6 +28,7 @@ namespace {
 const engine::Vec3 kRigPosition{0, 1.6f, 4.5f};
 constexpr float kRigPitch = 10;  // degrees down
 const engine::Vec3 kAnimalPosition{0, 0, -1.5f};
+constexpr float kAnimalScale = 0.3f;
 constexpr float kBallRadius = 0.12f;
 constexpr float kBallMass = 0.7f;  // an upward flick of a third to two thirds of the screen hits
 constexpr float kBallScreenY = 250.0f / 1920;  // the ball's centre, as a share of the height
@@ -212,6 +213,8 @@ UICatchController& build_catch_screen(engine::World& world) {
     auto& animals_group = make(world, "Catch_AnimalsPos", nullptr, layer);
     auto& holder = make(world, "AnimalsPos", &animals_group, layer);
     holder.transform().set_position(kAnimalPosition);
+    // The map's figures are drawn larger than life; here the dinosaur stands in the circle.
+    holder.transform().set_local_scale(engine::Vec3(kAnimalScale));
     auto& circle = make(world, "CatchCircle", &animals_group, layer);
     circle.tag = "CatchCircle";
     circle.transform().set_position(kAnimalPosition);

@@ -80,8 +80,9 @@ void DropBone::update() {
     }
     if (!CanClick || input.touch_count() == 0) return;
 
-    auto& store = *GameDataManager::Instance();
-    if (store.User_dinoball() <= 0) {
+    auto* store = GameDataManager::Instance();
+    if (!store) return;
+    if (store->User_dinoball() <= 0) {
         if (auto* ui = catch_ui()) ui->OpenShopForBalls();
         return;
     }
