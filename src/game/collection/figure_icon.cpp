@@ -46,7 +46,9 @@ std::vector<Projected> project(const models::FigureModel& model, const engine::M
     return out;
 }
 
-engine::Vec3 rgb(engine::Rgba8 c) { return {float(c.r), float(c.g), float(c.b)}; }
+engine::Vec3 rgb(engine::Rgba8 c) {
+    return {float(c.r), float(c.g), float(c.b)};
+}
 
 // The vertex colours blended at the pixel, lit by one light from the upper front left.
 engine::Rgba8 shade(const Projected& a, const Projected& b, const Projected& c, float wa, float wb,
@@ -82,8 +84,8 @@ engine::Picture paint_figure_icon(const models::FigureModel& model, int size, Ic
     const float scale = float(n) * (1 - 2 * kMargin) / span;
     const engine::Vec2 centre((lo.x + hi.x) / 2, (lo.y + hi.y) / 2);
     auto to_pixels = [&](engine::Vec3 p) {
-        return engine::Vec3((p.x - centre.x) * scale + n / 2.0f, (centre.y - p.y) * scale + n / 2.0f,
-                            p.z);
+        return engine::Vec3((p.x - centre.x) * scale + n / 2.0f,
+                            (centre.y - p.y) * scale + n / 2.0f, p.z);
     };
 
     std::vector<float> depth(std::size_t(n) * n, -std::numeric_limits<float>::max());

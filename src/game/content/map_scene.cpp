@@ -8,6 +8,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/world.h"
 #include "game/catching/catch_scene.h"
+#include "game/collection/collection_scene.h"
 #include "game/content/dino_kinds.h"
 #include "game/content/map_scene_camera.h"
 #include "game/content/map_scene_character.h"
@@ -72,7 +73,7 @@ void build_map_scene(engine::World& world, const MapSceneConfig& config) {
         models::register_model_templates(world);
 
     build_map_scene_sound(world);
-    build_map_scene_hud(world);
+    UIMapController& map_screen = build_map_scene_hud(world);
     const MapSceneUi ui = build_map_scene_ui(world);
     build_promo_ui(world);
     auto& feed = world.create_object("LocationManager").add_component<LocationManager>();
@@ -114,6 +115,8 @@ void build_map_scene(engine::World& world, const MapSceneConfig& config) {
     build_map_scene_items(world, orbit, feed);
 
     build_catch_screen(world);
+
+    build_collection_ui(world, map_screen, {config.share_link, config.store_links});
 }
 
 }  // namespace game

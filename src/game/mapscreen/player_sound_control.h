@@ -19,7 +19,7 @@ class PlayerSoundControl : public engine::Component {
   public:
     using Clip = std::shared_ptr<const engine::AudioClip>;
 
-    std::vector<Clip> TouchActions;      // one clip per zone type 1..4, in type order
+    std::vector<Clip> TouchActions;           // one clip per zone type 1..4, in type order
     engine::Ref<engine::Animator> playerAni;  // the figure's animation controller
 
     // Zone `type` (1 head, 2 belly, 3 left feet, 4 right feet): starts its reaction unless one

@@ -67,8 +67,12 @@ int App::start() {
     links.other_apps = config_.settings.store_links;
     links.app_package_id = config_.settings.app_package_id;
     auto& scenes = world_->service<engine::SceneManager>();
-    register_map_scene(scenes, {config_.settings.demo_place, config_.settings.tile_source,
-                                config_.data_folder / "tiles", config_.headless ? 0 : 2});
+    MapSceneConfig map_config{config_.settings.demo_place, config_.settings.tile_source,
+                              config_.data_folder / "tiles", config_.headless ? 0 : 2};
+    map_config.share_link = config_.settings.share_link;
+    map_config.store_links.assign(config_.settings.store_links.begin(),
+                                  config_.settings.store_links.end());
+    register_map_scene(scenes, map_config);
     register_startup_scenes(scenes);
     set_promo_config(*world_, config_.settings, config_.data_folder);
     scenes.load(std::string(kSplashSceneName));

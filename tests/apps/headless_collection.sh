@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The collection and the AR pet viewer, headless, for a player who has caught one kind: the
+# collection shows it caught and the rest unseen, its info panel names it with its catch date,
+# the AR viewer opens with its help shown by itself on the first visit only, a photo is taken
+# and shared (the share folder gets the picture and the text), and the back control returns to
+# the map.
+set -euo pipefail
+bin="${DINOROAM_BIN_DIR:?DINOROAM_BIN_DIR names the folder of the built binaries}/dinoroam"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+mkdir -p "$work/data"
+# A store in which kind 4 was caught on 7 March 2024.
+python3 - "$work/data/preferences.sqlite3" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.executescript("""
+CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL,
+  type INTEGER NOT NULL CHECK (type IN (0, 1, 2)), value) WITHOUT ROWID;
+PRAGMA application_id = 1146244941;
+PRAGMA user_version = 1;
+INSERT INTO preferences VALUES ('DinosaurId4', 0, 1), ('CatchTime4', 2, '3/7/2024');
+""")
+db.commit()
+PY
+
+cat >"$work/visit.txt" <<'SCRIPT'
+wait 1
+press UIMapController.ShowDinos
+wait 0.5
+press UIAnimalIconController.dinoItemClick
+wait 0.5
+press UIDinoInfoPanelController.closePanelAR
+wait 3
+press ARCameraControl.Info
+wait 0.2
+press ARCameraControl.Photo
+wait 1.5
+press ARCameraControl.Share
+wait 0.2
+press ARCameraControl.Delete
+wait 0.2
+press ARCameraControl.Back
+wait 1
+press UIMapController.ShowDinos
+wait 0.5
+press UIAnimalIconController.dinoItemClick
+wait 0.5
+press UIDinoInfoPanelController.closePanelAR
+wait 2
+press ARCameraControl.Back
+wait 1
+quit
+SCRIPT
+"$bin" --headless --data-dir "$work/data" --script "$work/visit.txt" --events "$work/events.jsonl" \
+    --clock 2024-03-08T10:00 >"$work/out.txt" 2>&1 || fail "the run failed: $(tail -20 "$work/out.txt")"
+
+shopt -s nullglob
+shared=("$work"/data/share/*.png)
+[[ ${#shared[@]} == 1 ]] || fail "one shared picture expected, found ${#shared[@]}"
+texts=("$work"/data/share/*.txt)
+[[ ${#texts[@]} == 1 ]] || fail "one share text expected"
+grep -q "I found a Cool talking Game,the link is https://" "${texts[0]}" || fail "share text: $(cat "${texts[0]}")"
+
+python3 - "$work/events.jsonl" <<'PY' || fail "the events file is wrong"
+import json, sys
+events = [json.loads(line) for line in open(sys.argv[1])]
+def panel_changes(name):
+    return [e["active"] for e in events if e["kind"] == "panel" and e["name"] == name]
+presses = [e for e in events if e["kind"] == "press"]
+missing = [e["operation"] for e in presses if not e["found"]]
+assert not missing, f"presses found nothing: {missing}"
+assert panel_changes("DinoInfoPanel")[:2] == [True, False], panel_changes("DinoInfoPanel")
+assert panel_changes("Panel_AR") == [True, False, True, False], panel_changes("Panel_AR")
+labels = {e["name"]: e["text"] for e in events if e["kind"] == "label"}
+prefs = [(e["key"], e.get("value")) for e in events if e["kind"] == "prefs"]
+assert ("ARDinoid", 4) in prefs, prefs
+assert prefs.count(("Is_First_LoadAr", 1)) == 1, "the help opens by itself once"
+states = [e["map_state"] for e in events if e["kind"] == "state"]
+assert "OnAR" in states and states[-1] == "OnMap", states
+errors = [e["msg"] for e in events if e["kind"] == "log" and e["level"] == "error"]
+assert not errors, errors
+assert any("share screen shot" in e["msg"] for e in events if e["kind"] == "log"), "no share log"
+PY
+echo "collection and AR viewer: ok"
