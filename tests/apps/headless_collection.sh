@@ -29,6 +29,8 @@ PY
 
 cat >"$work/visit.txt" <<'SCRIPT'
 wait 1
+press UIMapController.CloseWarningPanel
+wait 0.5
 press UIMapController.ShowDinos
 wait 0.5
 press UIAnimalIconController.dinoItemClick

@@ -96,13 +96,13 @@ engine::SceneObject& build_set(engine::World& world, ArViewer& viewer) {
 void build_main_controls(engine::SceneObject& panel, ARCameraControl& control, PetTouchControl& pet,
                          UIARController& ar) {
     auto& main = ui::area(panel, "ObjMain", {0, 0}, {1, 1});
-    auto& back = ui::button(main, "BackButton", {0.03f, 0.92f}, {0.3f, 0.98f}, control, "Back",
+    auto& back = ui::button(main, "BackButton", {0.03f, 0.74f}, {0.3f, 0.8f}, control, "Back",
                             "Back", ui::colors::kGrey, kFont);
     back.get_component<engine::Button>()->on_click.add(engine::Ref<engine::Component>(&ar),
                                                        "EndAR");
-    ui::button(main, "HelpButton", {0.7f, 0.92f}, {0.97f, 0.98f}, control, "Info", "Help",
+    ui::button(main, "HelpButton", {0.7f, 0.74f}, {0.97f, 0.8f}, control, "Info", "Help",
                ui::colors::kBlue, kFont);
-    ui::button(main, "SwitchCamera", {0.7f, 0.845f}, {0.97f, 0.905f}, control, "ExchangeCamera",
+    ui::button(main, "SwitchCamera", {0.7f, 0.665f}, {0.97f, 0.725f}, control, "ExchangeCamera",
                "Camera", ui::colors::kBlue, kFont);
     ui::button(main, "ResetButton", {0.04f, 0.04f}, {0.3f, 0.11f}, pet, "ResetPOsition", "Reset",
                ui::colors::kGrey, kFont);

@@ -99,7 +99,8 @@ UIDinoInfoPanelController& build_info_panel(engine::SceneObject& canvas, UIMapCo
     info.CancleButtonEfX = clip(world, "CancleButtonEfX");
     info.storeLinks = config.store_links;
 
-    auto& card = ui::area(panel, "Card", {0.05f, 0.05f}, {0.95f, 0.96f});
+    // Below the banner the ads manager shows at the top.
+    auto& card = ui::area(panel, "Card", {0.05f, 0.04f}, {0.95f, 0.82f});
     ui::box(card, ui::colors::kPanel);
     info.dinoName = &ui::label(card, "dinoName", "", 72, {0.04f, 0.88f}, {0.96f, 0.97f});
     auto& display = ui::area(card, "Display", {0.17f, 0.53f}, {0.83f, 0.87f});
