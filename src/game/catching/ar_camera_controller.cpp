@@ -13,8 +13,8 @@ namespace game {
 namespace {
 
 // The switch of the background; off once the store is gone (the run shutting down).
-bool ar_on() {
-    auto* store = GameDataManager::Instance();
+bool ar_on(engine::World& world) {
+    auto* store = GameDataManager::Instance(world);
     return store && store->IsARModel;
 }
 
@@ -34,7 +34,7 @@ void ARCameraController::on_enable() {
 
 void ARCameraController::start() {
     start_routine(SetUpCamera());
-    show_quad(ar_on());
+    show_quad(ar_on(world()));
 }
 
 engine::Routine ARCameraController::SetUpCamera() {
@@ -49,7 +49,7 @@ engine::Routine ARCameraController::SetUpCamera() {
     if (backCamFeed) {
         backCamFeed->stop();
         currentCam = backCamFeed;
-        if (ar_on()) currentCam->play();
+        if (ar_on(world())) currentCam->play();
     } else {
         engine::Log::info("ARCameraController: no rear camera, no camera background");
     }
@@ -60,7 +60,7 @@ void ARCameraController::update() {
     if (!currentCam) return;
     currentCam->update(world().time().delta_time);
     auto* quad = camTexture.get();
-    if (!quad || !ar_on()) return;
+    if (!quad || !ar_on(world())) return;
     if (shown_version_ == currentCam->version() && quad->material().picture) return;
     auto& material = quad->material();
     material.picture = currentCam->picture();
@@ -78,7 +78,7 @@ void ARCameraController::show_quad(bool shown) {
 }
 
 void ARCameraController::ChangeARState() {
-    if (ar_on()) {
+    if (ar_on(world())) {
         PlayCamera();
         show_quad(true);
         if (auto* look = CameraControl.get()) look->set_enabled(true);

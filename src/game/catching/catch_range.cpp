@@ -44,7 +44,7 @@ void CatchRange::InitData() {
 
 void CatchRange::on_enable() {
     InitData();
-    AnimalInfo = GameDataManager::Instance()->CurrentCatchDinoInfo;
+    AnimalInfo = GameDataManager::Instance(world())->CurrentCatchDinoInfo;
     const int id = AnimalInfo ? AnimalInfo->id : 0;
     const std::string path = models::animal_template_path(id);
     engine::SceneObject* holder = AnimalsPos.get();

@@ -80,7 +80,7 @@ void DropBone::update() {
     }
     if (!CanClick || input.touch_count() == 0) return;
 
-    auto* store = GameDataManager::Instance();
+    auto* store = GameDataManager::Instance(world());
     if (!store) return;
     if (store->User_dinoball() <= 0) {
         if (auto* ui = catch_ui()) ui->OpenShopForBalls();
@@ -151,7 +151,7 @@ void DropBone::Throw(float x, float y) {
 
     isThrown = true;
     isHolding = false;
-    auto& store = *GameDataManager::Instance();
+    auto& store = *GameDataManager::Instance(world());
     store.set_User_dinoball(store.User_dinoball() - 1);
     PlayerSound(dropBall);
     world().service<engine::Tweens>().rotate(object(), {360, 180, 0}, 1.0f,
@@ -287,7 +287,7 @@ void DropBone::ShowCatchSuccessPanel() {
     if (record) {
         if (ui) ui->ShowCatchSuccessPanel(*record);
         record->catchDate = catch_date_text(world().clock().local_now());
-        GameDataManager::Instance()->setCatchDate(*record);
+        GameDataManager::Instance(world())->setCatchDate(*record);
     } else {
         engine::Log::error("DropBone: the caught dinosaur has no record; its catch is not stored");
     }

@@ -46,9 +46,9 @@ void UICatchController::OnShopClosed() {
 }
 
 void UICatchController::SetCatchState() {
-    if (auto* sound = SoundManager::instance()) sound->PlayBGMCatch();
+    if (auto* sound = SoundManager::instance(world())) sound->PlayBGMCatch();
     UseBaitsCount = 0;
-    show_switch(GameDataManager::Instance()->IsARModel);
+    show_switch(GameDataManager::Instance(world())->IsARModel);
     ShowUI();
     set_shown(CameraParent, true);
     set_shown(Catch_AnimalsPos, true);
@@ -60,7 +60,7 @@ void UICatchController::show_switch(bool on) {
 }
 
 void UICatchController::SetCatchBallCount() {
-    set_text(CatchBallCount, std::to_string(GameDataManager::Instance()->User_dinoball()));
+    set_text(CatchBallCount, std::to_string(GameDataManager::Instance(world())->User_dinoball()));
 }
 
 void UICatchController::HideUI() {
@@ -105,7 +105,7 @@ void UICatchController::ShowCatchSuccessPanel(const DinoInfo& record) {
 }
 
 void UICatchController::CloseARModel() {
-    auto& store = *GameDataManager::Instance();
+    auto& store = *GameDataManager::Instance(world());
     if (!store.IsARModel) return;
     store.IsARModel = false;
     show_switch(false);
@@ -121,7 +121,7 @@ void UICatchController::OpenShopForBalls() {
 
 void UICatchController::ChangeARToggle() {
     playSound(ButtonClick);
-    auto& store = *GameDataManager::Instance();
+    auto& store = *GameDataManager::Instance(world());
     store.IsARModel = !store.IsARModel;
     show_switch(store.IsARModel);
     if (auto* ar = arcontroller.get()) ar->ChangeARState();
@@ -141,7 +141,7 @@ void UICatchController::closePhoto() {
 }
 
 void UICatchController::BackMap() {
-    if (auto* ads = MobileAdsManager::Instance.get()) ads->ShowPanelAds(CameraParent.get());
+    if (auto* ads = MobileAdsManager::Instance(world())) ads->ShowPanelAds(CameraParent.get());
     playSound(ButtonClick);
     HideMissLabel();
     HideUI();
@@ -192,7 +192,7 @@ void UICatchController::playSound(const Clip& clip) {
 }
 
 void UICatchController::play_ui_effect(const Clip& clip) {
-    if (auto* sound = SoundManager::instance(); sound && clip) sound->playUIEfx(clip);
+    if (auto* sound = SoundManager::instance(world()); sound && clip) sound->playUIEfx(clip);
 }
 
 }  // namespace game

@@ -153,7 +153,7 @@ bool ARCameraControl::HasFrontCamera() const {
 }
 
 void ARCameraControl::play_click() const {
-    if (SoundManager* sound = SoundManager::instance()) sound->playUIEfx(ButtonClick);
+    if (SoundManager* sound = SoundManager::instance(world())) sound->playUIEfx(ButtonClick);
 }
 
 void ARCameraControl::Back() {

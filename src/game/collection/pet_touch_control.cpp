@@ -183,7 +183,7 @@ bool PetTouchControl::help_open() const {
 }
 
 void PetTouchControl::click() const {
-    if (SoundManager* sound = SoundManager::instance()) sound->playUIEfx(ButtonClick);
+    if (SoundManager* sound = SoundManager::instance(world())) sound->playUIEfx(ButtonClick);
 }
 
 void PetTouchControl::ResetPOsition() {

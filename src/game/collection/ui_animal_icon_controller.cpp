@@ -22,7 +22,8 @@ bool UIAnimalIconController::caught() const {
 
 void UIAnimalIconController::initInfo() {
     if (!dinodata) {
-        if (const DinoData* catalogue = DinoData::Instance()) dinodata = catalogue->GetDino(id);
+        if (const DinoData* catalogue = DinoData::Instance(world()))
+            dinodata = catalogue->GetDino(id);
         if (!dinodata) return;
     }
     const bool is_caught = caught();
@@ -32,7 +33,7 @@ void UIAnimalIconController::initInfo() {
 }
 
 void UIAnimalIconController::dinoItemClick() {
-    if (SoundManager* sound = SoundManager::instance()) sound->playUIEfx(confrimButtonEFX);
+    if (SoundManager* sound = SoundManager::instance(world())) sound->playUIEfx(confrimButtonEFX);
     UIMapController* map = uimapcontroller.get();
     auto* panel =
         map ? dynamic_cast<UIDinoInfoPanelController*>(map->dinoInfopanel.get()) : nullptr;

@@ -12,7 +12,7 @@ namespace {
 
 // The magic boots' touch stick stays off while the viewer is open.
 void set_boots_stick(engine::World& world, bool on) {
-    GameDataManager* store = GameDataManager::Instance();
+    GameDataManager* store = GameDataManager::Instance(world);
     if (store && store->IsUseMagicBoots)
         world.service<OnScreenJoystick>().set_touch_controls_enabled(on);
 }
@@ -31,12 +31,12 @@ void UIARController::Init() {
     if (engine::Camera* camera = MainCamera.get()) camera->set_enabled(false);
     if (UIMapController* map = mapController.get())
         map->set_CurrentMapState(UIMapController::MapState::OnAR);
-    if (SoundManager* sound = SoundManager::instance()) sound->PlayBGMAR();
+    if (SoundManager* sound = SoundManager::instance(world())) sound->PlayBGMAR();
     set_boots_stick(world(), false);
 }
 
 void UIARController::EndAR() {
-    MobileAdsManager* ads = MobileAdsManager::Instance.get();
+    MobileAdsManager* ads = MobileAdsManager::Instance(world());
     if (engine::SceneObject* set = AR_Pet.get()) {
         if (ads)
             ads->ShowPanelAds(set);
@@ -48,7 +48,7 @@ void UIARController::EndAR() {
     if (engine::SceneObject* map = Panel_Map.get()) map->set_active(true);
     if (UIMapController* map = mapController.get())
         map->set_CurrentMapState(UIMapController::MapState::OnMap);
-    if (SoundManager* sound = SoundManager::instance()) sound->PlayBGMMap();
+    if (SoundManager* sound = SoundManager::instance(world())) sound->PlayBGMMap();
     set_boots_stick(world(), true);
     if (ads) ads->ShowBannerAds(ScreenAnchor::UpperCenter);
 }

@@ -23,7 +23,7 @@ UIDinoInfoPanelController::UIDinoInfoPanelController() {
 }
 
 void UIDinoInfoPanelController::play(const Clip& clip) const {
-    if (SoundManager* sound = SoundManager::instance()) sound->playUIEfx(clip);
+    if (SoundManager* sound = SoundManager::instance(world())) sound->playUIEfx(clip);
 }
 
 engine::SceneObject* UIDinoInfoPanelController::display_of(int id) const {
@@ -33,7 +33,8 @@ engine::SceneObject* UIDinoInfoPanelController::display_of(int id) const {
 
 void UIDinoInfoPanelController::InitDinoInfoUI(const DinoState& entry) {
     engine::Preferences& prefs = world().preferences();
-    mDinoInfo = DinoInfo(entry.id, entry.DinoName, entry.CatchTime(prefs), entry.infoContent);
+    mDinoInfo =
+        DinoInfo(world(), entry.id, entry.DinoName, entry.CatchTime(prefs), entry.infoContent);
     dinoid = entry.id;
     engine::SceneObject* display = display_of(dinoid);
     if (display)
@@ -58,7 +59,7 @@ void UIDinoInfoPanelController::InitDinoInfoUI(const DinoState& entry) {
 }
 
 void UIDinoInfoPanelController::closePanel() {
-    MobileAdsManager* ads = MobileAdsManager::Instance.get();
+    MobileAdsManager* ads = MobileAdsManager::Instance(world());
     if (ads)
         ads->ShowPanelAds(&object());
     else

@@ -61,7 +61,7 @@ class CatchWorld : public state_test::StateWorld {
             10, 200, 30);
         media.photo_folder = folder_.path();
 
-        game::GameDataManager::Instance();
+        game::GameDataManager::Instance(*world_);
         auto& holder = world_->create_object("DinoData");
         holder.add_component<game::DinoData>().Dragons = game::dino_kinds();
         game::models::register_model_templates(*world_);
@@ -72,7 +72,7 @@ class CatchWorld : public state_test::StateWorld {
     }
 
     void enter(int kind) {
-        store().CurrentCatchDinoInfo = std::make_shared<game::DinoInfo>(kind);
+        store().CurrentCatchDinoInfo = std::make_shared<game::DinoInfo>(*world_, kind);
         ui_->SetCatchState();
         world_->step(1.0f / 60);
     }

@@ -106,7 +106,7 @@ TEST_F(BallTest, AFlickIntoTheCircleCapturesAndTheFirstCatchEverSucceeds) {
     world_->run_for(1.0);
     EXPECT_FALSE(ui_->CatchLabel->active_self());
     ASSERT_TRUE(ui_->CatchSuccessPanel->active_self());
-    EXPECT_EQ(ui_->AnimalName->text, game::DinoInfo(5).petName);
+    EXPECT_EQ(ui_->AnimalName->text, game::DinoInfo(*world_, 5).petName);
     EXPECT_EQ(prefs_->GetInt("DinosaurId5"), 1);
     EXPECT_EQ(prefs_->GetString("CatchTime5"), "3/7/2024");
     EXPECT_EQ(range_->AnimalInfo->catchDate, "3/7/2024");
