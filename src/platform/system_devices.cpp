@@ -18,4 +18,10 @@ bool open_address(engine::World& world, const std::string& address) {
     return true;
 }
 
+bool has_permission(engine::World& world, std::string_view permission) {
+    auto* devices = world.find_service<SystemDevices>();
+    if (!devices || !devices->permissions) return true;
+    return devices->permissions->HasUserAuthorizedPermission(std::string(permission));
+}
+
 }  // namespace platform

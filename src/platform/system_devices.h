@@ -6,6 +6,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "platform/open/system_opener.h"
 #include "platform/permissions/permission_service.h"
@@ -28,5 +30,9 @@ struct SystemDevices {
 // Opens `address` with the World's opener; a missing opener or a refusal is logged as a
 // warning and answered false.
 bool open_address(engine::World& world, const std::string& address);
+
+// Whether the player has granted `permission` (e.g. kCameraPermission); a run without a
+// permission service asks nobody and answers yes.
+bool has_permission(engine::World& world, std::string_view permission);
 
 }  // namespace platform

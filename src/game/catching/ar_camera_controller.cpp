@@ -7,7 +7,9 @@
 #include "game/catching/store_links.h"
 #include "game/state/game_data_manager.h"
 #include "platform/camera/media_devices.h"
+#include "platform/permissions/permission_service.h"
 #include "platform/photo/write_whole_file.h"
+#include "platform/system_devices.h"
 
 namespace game {
 namespace {
@@ -40,7 +42,10 @@ void ARCameraController::start() {
 engine::Routine ARCameraController::SetUpCamera() {
     co_await engine::NextFrame{};
     auto* media = world().find_service<platform::MediaDevices>();
-    if (media && media->cameras) {
+    const bool allowed = platform::has_permission(world(), platform::kCameraPermission);
+    if (!allowed)
+        engine::Log::info("ARCameraController: no camera permission, no camera background");
+    if (allowed && media && media->cameras) {
         camDevices = media->cameras->devices();
         // The last device that does not face the player is the rear camera.
         for (const auto& device : camDevices)

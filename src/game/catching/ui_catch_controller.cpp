@@ -10,6 +10,7 @@
 #include "game/mapscreen/ui_objects.h"
 #include "game/shell/sound_manager.h"
 #include "game/state/game_data_manager.h"
+#include "platform/system_devices.h"
 
 namespace game {
 
@@ -183,8 +184,8 @@ void UICatchController::GETAPP() {
     play_ui_effect(CancleButtonEfX);
     set_shown(DownLoadPanel, false);
     const std::string& address = world().service<StoreLinks>().address_for(PetId_);
-    engine::Log::info("UICatchController: opening " + address);
     engine::EventLog::emit_to(world(), "open", {{"address", address}});
+    platform::open_address(world(), address);
 }
 
 void UICatchController::playSound(const Clip& clip) {

@@ -9,6 +9,8 @@
 #include "game/shell/sound_manager.h"
 #include "game/state/preference_keys.h"
 #include "platform/camera/media_devices.h"
+#include "platform/permissions/permission_service.h"
+#include "platform/system_devices.h"
 
 namespace game {
 namespace {
@@ -92,7 +94,7 @@ void ARCameraControl::start() {
 }
 
 bool ARCameraControl::camera_allowed() const {
-    return true;
+    return platform::has_permission(world(), platform::kCameraPermission);
 }
 
 engine::Routine ARCameraControl::set_up_cameras() {

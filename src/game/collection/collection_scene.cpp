@@ -97,7 +97,6 @@ UIDinoInfoPanelController& build_info_panel(engine::SceneObject& canvas, UIMapCo
     info.uimapcontroller = &map;
     info.actionButtonEFX = clip(world, "actionButtonEFX");
     info.CancleButtonEfX = clip(world, "CancleButtonEfX");
-    info.storeLinks = config.store_links;
 
     // Below the banner the ads manager shows at the top.
     auto& card = ui::area(panel, "Card", {0.05f, 0.04f}, {0.95f, 0.82f});

@@ -26,8 +26,7 @@ class ARCameraControl;
 class PetTouchControl;
 
 struct CollectionConfig {
-    std::string share_link;                // the game's store page, put into shared photos
-    std::vector<std::string> store_links;  // the other-app store page per kind id
+    std::string share_link;  // the game's store page, put into shared photos
 };
 
 struct CollectionUi {

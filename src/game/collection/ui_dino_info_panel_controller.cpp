@@ -4,14 +4,14 @@
 #include "engine/preferences.h"
 #include "engine/world.h"
 #include "game/ads/mobile_ads_manager.h"
+#include "game/catching/store_links.h"
 #include "game/mapscreen/ui_map_controller.h"
 #include "game/shell/sound_manager.h"
 #include "game/state/preference_keys.h"
+#include "platform/system_devices.h"
 
 namespace game {
-namespace {
-constexpr int kFallbackLink = 9;  // the other-app entry for a kind outside the table
-}
+namespace {}
 
 UIDinoInfoPanelController::UIDinoInfoPanelController() {
     bind("closePanel", [this] { closePanel(); });
@@ -94,17 +94,7 @@ void UIDinoInfoPanelController::CancelDownLoad() {
 void UIDinoInfoPanelController::GETAPP() {
     play(CancleButtonEfX);
     if (engine::SceneObject* panel = DownLoadPanel.get()) panel->set_active(false);
-    const int id = mDinoInfo.ID();
-    const int entry = id >= 0 && id < static_cast<int>(storeLinks.size()) ? id : kFallbackLink;
-    if (entry >= static_cast<int>(storeLinks.size())) {
-        engine::Log::warning("Info panel: no store link for dinosaur " + std::to_string(id));
-        return;
-    }
-    if (!openAddress) {
-        engine::Log::warning("Info panel: nothing opens store pages on this machine");
-        return;
-    }
-    openAddress(storeLinks[std::size_t(entry)]);
+    platform::open_address(world(), world().service<StoreLinks>().address_for(mDinoInfo.ID()));
 }
 
 }  // namespace game

@@ -27,7 +27,6 @@ class UIDinoInfoPanelController : public engine::Component {
   public:
     using Clip = std::shared_ptr<const engine::AudioClip>;
     // Opens an address with the system (the store page of the other app).
-    using Opener = std::function<void(const std::string& address)>;
 
     engine::Ref<engine::Text> dinoName;
     engine::Ref<engine::Text> InfoContent;
@@ -40,8 +39,6 @@ class UIDinoInfoPanelController : public engine::Component {
     Clip actionButtonEFX;
     Clip CancleButtonEfX;
     engine::Ref<UIMapController> uimapcontroller;
-    std::vector<std::string> storeLinks;  // the other-app store page per kind id (28)
-    Opener openAddress;
 
     UIDinoInfoPanelController();  // binds the panel's operations by name
 

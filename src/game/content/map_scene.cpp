@@ -116,7 +116,7 @@ void build_map_scene(engine::World& world, const MapSceneConfig& config) {
 
     build_catch_screen(world);
 
-    build_collection_ui(world, map_screen, {config.share_link, config.store_links});
+    build_collection_ui(world, map_screen, {config.share_link});
 }
 
 }  // namespace game

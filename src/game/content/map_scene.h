@@ -26,8 +26,7 @@ struct MapSceneConfig {
     // Tile worker threads; 0 builds tiles in the map's own tick, so a fixed-step headless run
     // sees them arrive after a number of frames rather than after wall-clock time.
     int tile_workers = 2;
-    std::string share_link;                // the game's store page, put into shared photos
-    std::vector<std::string> store_links;  // the other-app store page per dinosaur kind
+    std::string share_link;  // the game's store page, put into shared photos
 };
 
 void register_map_scene(engine::SceneManager& scenes, MapSceneConfig config);

@@ -1,5 +1,5 @@
-#include "game/catching/store_links.h"
 #include "game/shell/app.h"
+#include "game/catching/store_links.h"
 
 #include "engine/event_log.h"
 #include "engine/log.h"
@@ -70,8 +70,6 @@ int App::start() {
     MapSceneConfig map_config{config_.settings.demo_place, config_.settings.tile_source,
                               config_.data_folder / "tiles", config_.headless ? 0 : 2};
     map_config.share_link = config_.settings.share_link;
-    map_config.store_links.assign(config_.settings.store_links.begin(),
-                                  config_.settings.store_links.end());
     register_map_scene(scenes, map_config);
     register_startup_scenes(scenes);
     set_promo_config(*world_, config_.settings, config_.data_folder);

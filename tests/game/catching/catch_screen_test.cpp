@@ -11,7 +11,9 @@
 #include "game/catching/ar_camera_controller.h"
 #include "game/catching/store_links.h"
 #include "game/location/location_devices.h"
+#include "platform/open/system_opener.h"
 #include "platform/sensors/fake_motion_sensor.h"
+#include "platform/system_devices.h"
 
 namespace {
 
@@ -77,6 +79,8 @@ TEST_F(CatchScreenTest, TheOtherAppOfferOpensTheKindsStorePageAndKind9ForUnknown
     auto& links = world_->service<game::StoreLinks>();
     for (int i = 0; i < 28; ++i)
         links.other_apps[i] = "market://details?id=app" + std::to_string(i);
+    auto opener = std::make_shared<platform::RecordingOpener>();
+    world_->service<platform::SystemDevices>().opener = opener;
     enter(4);
     for (int id : {4, 27, 28, -1}) {
         game::DinoInfo record;
@@ -88,11 +92,7 @@ TEST_F(CatchScreenTest, TheOtherAppOfferOpensTheKindsStorePageAndKind9ForUnknown
         ui_->GETAPP();
         EXPECT_FALSE(ui_->DownLoadPanel->active_self());
     }
-    std::vector<std::string> opened;
-    for (const auto& line : engine::Log::recent())
-        if (auto at = line.message.find("opening "); at != std::string::npos)
-            opened.push_back(line.message.substr(at + 8));
-    EXPECT_EQ(opened,
+    EXPECT_EQ(opener->opened(),
               (std::vector<std::string>{"market://details?id=app4", "market://details?id=app27",
                                         "market://details?id=app9", "market://details?id=app9"}));
 }

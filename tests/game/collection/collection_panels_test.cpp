@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/log.h"
+#include "game/catching/store_links.h"
 #include "game/collection/collection_scene.h"
 #include "game/collection/ui_animal_icon_controller.h"
 #include "game/collection/ui_dino_info_panel_controller.h"
@@ -16,6 +17,8 @@
 #include "game/state/dino_data.h"
 #include "game/state/preference_keys.h"
 #include "game/state/state_world.h"
+#include "platform/open/system_opener.h"
+#include "platform/system_devices.h"
 
 namespace {
 
@@ -31,11 +34,11 @@ class CollectionPanelsTest : public state_test::StateWorld {
         auto& holder = world().create_object("DinoData");
         holder.add_component<game::DinoData>().Dragons = game::dino_kinds();
         game::models::register_model_templates(world());
-        std::vector<std::string> links;
-        for (int i = 0; i < 28; ++i)
-            links.push_back("market://details?id=kind" + std::to_string(i));
-        ui = game::build_collection_ui(world(), map(), {"https://example.test", links});
-        ui.infoPanel->openAddress = [this](const std::string& a) { opened.push_back(a); };
+        auto& links = world().service<game::StoreLinks>();
+        for (int i = 0; i < game::StoreLinks::kCount; ++i)
+            links.other_apps[std::size_t(i)] = "market://details?id=kind" + std::to_string(i);
+        world().service<platform::SystemDevices>().opener = opener;
+        ui = game::build_collection_ui(world(), map(), {"https://example.test"});
         step();
     }
     game::UIAnimalIconController& cell(int id) {
@@ -55,7 +58,8 @@ class CollectionPanelsTest : public state_test::StateWorld {
 
     game::UIMapController* map_ = nullptr;
     game::CollectionUi ui;
-    std::vector<std::string> opened;
+    std::shared_ptr<platform::RecordingOpener> opener =
+        std::make_shared<platform::RecordingOpener>();
 };
 
 TEST_F(CollectionPanelsTest, OnlyAKeyOfExactlyOneCountsAsCaughtAndACatchShowsAtTheNextOpening) {
@@ -96,7 +100,7 @@ TEST_F(CollectionPanelsTest, TheInfoPanelShowsTheKindWithItsCatchDateAndChoosesI
     EXPECT_EQ(prefs().GetInt(keys::keyed(keys::kDinosaurIdPrefix, 5)), 1);
     info.ShowDownLoad();
     info.GETAPP();
-    EXPECT_EQ(opened, std::vector<std::string>{"market://details?id=kind5"});
+    EXPECT_EQ(opener->opened(), std::vector<std::string>{"market://details?id=kind5"});
     info.closePanel();
     step();
     EXPECT_FALSE(info.object().active_self());
