@@ -33,6 +33,7 @@ INSERT INTO preferences VALUES ('DinosaurId0', 0, 1), ('CatchTime0', 2, '3/7/202
 db.commit()
 PY
 cat >"$work/visit.txt" <<'SCRIPT'
+scene MapScene
 wait 2
 press UIMapController.CloseWarningPanel
 wait 0.5

@@ -28,6 +28,7 @@ db.commit()
 PY
 
 cat >"$work/visit.txt" <<'SCRIPT'
+scene MapScene
 wait 1
 press UIMapController.CloseWarningPanel
 wait 0.5
