@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# The catch in the window (private Xvfb, 480 x 800): a tap on the dinosaur in reach opens the
+# catch screen over the camera picture with the dinosaur in its circle and the ball at the
+# bottom; the script's upward flick throws it, the catch holds (the first one always does) and
+# the success panel comes up; its continue control gives the map back (after the
+# advert that leaving the catch screen may bring). Each step is checked in
+# the events and the pictures.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+bin="${DINOROAM_BIN_DIR:?DINOROAM_BIN_DIR names the folder of the built binaries}/dinoroam"
+source "$here/client_xvfb.bash"
+work=$(mktemp -d)
+trap 'stop_xvfb; rm -rf "$work"' EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+export SDL_AUDIODRIVER=dummy TZ=UTC
+start_xvfb
+
+cat >"$work/catch.txt" <<SCRIPT
+scene MapScene
+press TestAdCard.Close
+fix 37.768543620921484 -122.44537353515625 5
+wait 1.5
+press UIMapController.CloseWarningPanel
+wait 10
+fix 37.76860 -122.44529 5
+wait 5
+tap-object Dino
+wait 2
+screenshot $work/screen.png
+drag 540 250 540 1300 0.25
+wait 9
+screenshot $work/success.png
+press UICatchController.BackMapSuccess
+wait 2
+press TestAdCard.Close
+wait 1
+screenshot $work/map.png
+quit
+SCRIPT
+set +e
+out=$("$bin" --data-dir "$work/data" --script "$work/catch.txt" --events "$work/events.jsonl" \
+    --seed 1 --clock 2024-03-07T12:00 2>&1)
+rc=$?
+set -e
+[[ $rc == 0 ]] || fail "the windowed catch exited with $rc: $out"
+for f in screen success map; do [[ -s "$work/$f.png" ]] || fail "no $f.png: $out"; done
+[[ -n "${CATCH_SHOTS:-}" ]] && cp "$work"/{screen,success,map}.png "$CATCH_SHOTS"/
+
+python3 - "$work/events.jsonl" <<'PY' || fail "the catch in the window went wrong"
+import json, sys
+events = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8")]
+states = [e["map_state"] for e in events if e["kind"] == "state"]
+assert states[-2:] == ["OnCatch", "OnMap"], states
+assert [e["result"] for e in events if e["kind"] == "catch"] == ["caught"]
+assert any(e["kind"] == "panel" and e["name"] == "CatchSuccessPanel" and e["active"] for e in events)
+PY
+python3 - "$here" "$work" <<'PY' || fail "the pictures do not show the catch screen's steps"
+import sys
+sys.path.insert(0, sys.argv[1])
+from client_png import read_png
+
+def share(path, box, test):  # the share of the box's pixels that pass the test
+    w, h, px = read_png(path)
+    assert (w, h) == (480, 800), (path, w, h)
+    x0, y0, x1, y1 = box
+    cells = [px[y * w + x] for y in range(y0, y1) for x in range(x0, x1)]
+    return sum(1 for p in cells if test(*p)) / len(cells)
+
+red = lambda r, g, b: r > 100 and r > 3 * g and r > 3 * b
+dark = lambda r, g, b: max(r, g, b) < 70
+work = sys.argv[2]
+ball = (205, 650, 275, 700)  # the top of the ball at its rest place, bottom centre
+panel = (80, 440, 400, 640)  # the middle of the success panel
+assert share(f"{work}/screen.png", ball, red) > 0.5, "no ball at the bottom of the catch screen"
+assert share(f"{work}/screen.png", panel, dark) < 0.3, "the catch screen is covered"
+assert share(f"{work}/success.png", panel, dark) > 0.6, "no success panel after the catch"
+assert share(f"{work}/map.png", panel, dark) < 0.3, "the success panel stayed over the map"
+PY
+echo "window catch: ok"

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The whole catch, headless, from a tap on the map: a new player walks to the home tile's
+# dinosaur, taps it, the catch screen opens (OnCatch) and an upward flick from the ball's rest
+# place at the bottom centre throws the ball into the circle; the first catch ever always holds,
+# so the success panel shows, the kind and its date are stored, a ball is spent, and the
+# continue control brings the map back with that dinosaur gone from its tile. A second start
+# on the same store finds the kind caught in the collection, with its catch date.
+set -euo pipefail
+bin="${DINOROAM_BIN_DIR:?DINOROAM_BIN_DIR names the folder of the built binaries}/dinoroam"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+export TZ=UTC
+run() {  # NAME: runs $work/NAME.txt into $work/NAME.jsonl on the shared data folder
+    "$bin" --headless --seed 1 --data-dir "$work/data" --script "$work/$1.txt" \
+        --events "$work/$1.jsonl" --clock 2024-03-07T12:00 >"$work/$1.out" 2>&1 ||
+        fail "the $1 run failed: $(tail -5 "$work/$1.out")"
+}
+
+# The home tile 10477-25332-16's dinosaur (seed 1) stands 10 m east and 10 m north of its
+# centre; the avatar stops 7 m east and 7 m north, in reach.
+cat >"$work/catch.txt" <<'SCRIPT'
+scene MapScene
+fix 37.768543620921484 -122.44537353515625 5
+wait 1.5
+press UIMapController.CloseWarningPanel
+wait 10
+fix 37.76860 -122.44529 5
+wait 5
+tap-object Dino
+wait 2
+drag 540 250 540 1300 0.25
+wait 9
+press UICatchController.BackMapSuccess
+wait 3
+quit
+SCRIPT
+run catch
+python3 - "$work/catch.jsonl" <<'PY' || fail "the catch from the map went wrong"
+import json, sys
+events = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8")]
+def at(kind, **match):
+    return [e for e in events if e["kind"] == kind and all(e.get(k) == v for k, v in match.items())]
+taps = at("map_tap", tag="Dino")
+assert len(taps) == 1, taps
+states = [(e["t"], e["map_state"]) for e in at("state")]
+assert [s for _, s in states][-2:] == ["OnCatch", "OnMap"], states
+opened = [t for t, s in states if s == "OnCatch"][0]
+assert opened - taps[0]["t"] < 0.1, (opened, taps)
+catches = at("catch")
+assert [c["result"] for c in catches] == ["caught"], catches
+assert catches[0]["t"] > opened, catches
+assert at("panel", name="CatchSuccessPanel", active=True), "no success panel"
+prefs = {e["key"]: e["value"] for e in at("prefs")}
+caught = [k for k, v in prefs.items() if k.startswith("DinosaurId") and v == 1]
+assert len(caught) == 1, prefs
+kind = caught[0][len("DinosaurId"):]
+assert prefs.get("CatchTime" + kind) == "3/7/2024", prefs
+balls = [e["value"] for e in at("prefs", key="User_dinoball")]
+assert balls and balls[-1] < 30, balls
+PY
+
+cat >"$work/look.txt" <<'SCRIPT'
+scene MapScene
+wait 1.5
+press UIMapController.CloseWarningPanel
+press UIMapController.ShowDinos
+wait 0.5
+press UIAnimalIconController.dinoItemClick
+wait 0.5
+quit
+SCRIPT
+run look
+python3 - "$work/look.jsonl" <<'PY' || fail "the collection does not show the caught kind"
+import json, sys
+events = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8")]
+presses = [e for e in events if e["kind"] == "press"]
+assert presses and all(e["found"] for e in presses), presses
+assert [e["active"] for e in events if e["kind"] == "panel" and e["name"] == "DinoInfoPanel"][:1] == [True]
+texts = [e["text"] for e in events if e["kind"] == "label"]
+assert any("3/7/2024" in t for t in texts), texts
+PY
+echo "headless catch: ok"
