@@ -81,8 +81,13 @@ kill -TERM "$hand"
 wait "$hand" || fail "the run played by hand exited with $?: $(cat "$work/hand.log")"
 python3 - "$work/hand.jsonl" <<'PY' || fail "closing the window wrote no run event: $(tail -3 "$work/hand.jsonl")"
 import json, sys
-last = json.loads(open(sys.argv[1]).read().splitlines()[-1])
-sys.exit(not (last["kind"] == "run" and last["result"] == "closed" and last["frames"] > 0))
+events = [json.loads(line) for line in open(sys.argv[1]).read().splitlines()]
+runs = [i for i, e in enumerate(events) if e["kind"] == "run"]
+# The run's end comes last; only log lines of the shutdown (a service stopping) may follow it.
+assert len(runs) == 1, runs
+end = events[runs[0]]
+assert end["result"] == "closed" and end["frames"] > 0, end
+assert all(e["kind"] == "log" for e in events[runs[0] + 1:]), events[runs[0] + 1:]
 PY
 
 printf 'wait 0.2\nscreenshot %s/no-such-folder/shot.png\n' "$work" >"$work/bad.txt"
