@@ -3,7 +3,9 @@
 # catch screen over the camera picture with the dinosaur in its circle and the ball at the
 # bottom; the script's upward flick throws it, the catch holds (the first one always does) and
 # the success panel comes up; its continue control gives the map back (after the
-# advert that leaving the catch screen may bring). Each step is checked in
+# advert that leaving the catch screen may bring); the collection and the AR viewer follow.
+# Screenshots: the catch screen, the capture, the success panel, the map, the collection and
+# the AR viewer (CATCH_SHOTS=DIR keeps them). Each step is checked in
 # the events and the pictures.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -19,8 +21,9 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 export SDL_AUDIODRIVER=dummy TZ=UTC
 start_xvfb
 
+# Through the start-up screens, so the camera permission is asked and the views get the feed.
 cat >"$work/catch.txt" <<SCRIPT
-scene MapScene
+wait-scene MapScene
 press TestAdCard.Close
 fix 37.768543620921484 -122.44537353515625 5
 wait 1.5
@@ -32,13 +35,27 @@ tap-object Dino
 wait 2
 screenshot $work/screen.png
 drag 540 250 540 1300 0.25
-wait 9
+wait 1.5
+screenshot $work/capture.png
+wait 7.5
 screenshot $work/success.png
 press UICatchController.BackMapSuccess
 wait 2
 press TestAdCard.Close
 wait 1
 screenshot $work/map.png
+press UIMapController.ShowDinos
+wait 0.5
+screenshot $work/collection.png
+press UIAnimalIconController.dinoItemClick
+wait 0.5
+press UIDinoInfoPanelController.closePanelAR
+wait 3
+press ARCameraControl.Info
+wait 0.5
+screenshot $work/ar.png
+press ARCameraControl.Back
+wait 1
 quit
 SCRIPT
 set +e
@@ -47,14 +64,14 @@ out=$("$bin" --data-dir "$work/data" --script "$work/catch.txt" --events "$work/
 rc=$?
 set -e
 [[ $rc == 0 ]] || fail "the windowed catch exited with $rc: $out"
-for f in screen success map; do [[ -s "$work/$f.png" ]] || fail "no $f.png: $out"; done
-[[ -n "${CATCH_SHOTS:-}" ]] && cp "$work"/{screen,success,map}.png "$CATCH_SHOTS"/
+for f in screen capture success map collection ar; do [[ -s "$work/$f.png" ]] || fail "no $f.png: $out"; done
+[[ -n "${CATCH_SHOTS:-}" ]] && cp "$work"/{screen,capture,success,map,collection,ar}.png "$CATCH_SHOTS"/
 
 python3 - "$work/events.jsonl" <<'PY' || fail "the catch in the window went wrong"
 import json, sys
 events = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8")]
 states = [e["map_state"] for e in events if e["kind"] == "state"]
-assert states[-2:] == ["OnCatch", "OnMap"], states
+assert states == ["OnMap", "OnCatch", "OnMap", "OnPanelShow", "OnAR", "OnMap"], states
 assert [e["result"] for e in events if e["kind"] == "catch"] == ["caught"]
 assert any(e["kind"] == "panel" and e["name"] == "CatchSuccessPanel" and e["active"] for e in events)
 PY
@@ -79,5 +96,9 @@ assert share(f"{work}/screen.png", ball, red) > 0.5, "no ball at the bottom of t
 assert share(f"{work}/screen.png", panel, dark) < 0.3, "the catch screen is covered"
 assert share(f"{work}/success.png", panel, dark) > 0.6, "no success panel after the catch"
 assert share(f"{work}/map.png", panel, dark) < 0.3, "the success panel stayed over the map"
+vivid = lambda r, g, b: max(r, g, b) - min(r, g, b) > 120
+grid = (40, 170, 440, 640)  # the collection's cells
+assert share(f"{work}/collection.png", grid, dark) > 0.5, "no collection of dark unseen cells"
+assert share(f"{work}/ar.png", (60, 300, 420, 700), vivid) > 0.4, "no camera picture behind the AR figure"
 PY
 echo "window catch: ok"

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The whole catch, headless, from a tap on the map: a new player walks to the home tile's
-# dinosaur, taps it, the catch screen opens (OnCatch) and an upward flick from the ball's rest
-# place at the bottom centre throws the ball into the circle; the first catch ever always holds,
-# so the success panel shows, the kind and its date are stored, a ball is spent, and the
-# continue control brings the map back with that dinosaur gone from its tile. A second start
-# on the same store finds the kind caught in the collection, with its catch date.
+# dinosaur, taps it, the catch screen opens (OnCatch); a photo of it is taken and saved as a
+# JPEG named by the time; an upward flick from the ball's rest place at the bottom centre
+# throws the ball into the circle; the first catch ever always holds, so the success panel
+# names the kind, the kind and its date are stored, a ball is spent, and the continue control
+# brings the map back with that dinosaur gone from the map. The collection then shows the kind
+# caught; its info panel leads to the AR viewer, whose help opens by itself the first time; a
+# photo there is shared and put away, and the back control returns to the map. A second start on the same
+# store finds the kind in the collection with its catch date.
 set -euo pipefail
 bin="${DINOROAM_BIN_DIR:?DINOROAM_BIN_DIR names the folder of the built binaries}/dinoroam"
 work=$(mktemp -d)
@@ -32,22 +35,51 @@ fix 37.76860 -122.44529 5
 wait 5
 tap-object Dino
 wait 2
+press UICatchController.tackPhoto
+wait 1
+press ARCameraController.SaveScreenShot
+press UICatchController.closePhoto
+wait 0.5
 drag 540 250 540 1300 0.25
 wait 9
 press UICatchController.BackMapSuccess
+wait 2
+press UIMapController.ShowDinos
+wait 0.5
+press UIAnimalIconController.dinoItemClick
+wait 0.5
+press UIDinoInfoPanelController.closePanelAR
 wait 3
+press ARCameraControl.Info
+wait 0.2
+press ARCameraControl.Photo
+wait 1.5
+press ARCameraControl.Share
+wait 0.2
+press ARCameraControl.Delete
+wait 0.2
+press ARCameraControl.Back
+wait 1
 quit
 SCRIPT
 run catch
+shopt -s nullglob
+photos=("$work"/data/2024-03-07-12-*.jpg)
+[[ ${#photos[@]} == 1 ]] || fail "one catch photo expected in the data folder, found ${#photos[@]}"
+[[ $(head -c 3 "${photos[0]}" | od -An -tx1 | tr -d ' ') == ffd8ff ]] || fail "the photo is no JPEG"
+shared=("$work"/data/share/*.png)
+[[ ${#shared[@]} == 1 ]] || fail "one shared AR picture expected, found ${#shared[@]}"
 python3 - "$work/catch.jsonl" <<'PY' || fail "the catch from the map went wrong"
 import json, sys
 events = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8")]
 def at(kind, **match):
     return [e for e in events if e["kind"] == kind and all(e.get(k) == v for k, v in match.items())]
+presses = at("press")
+assert all(e["found"] and e["via"] == "button" for e in presses), presses
 taps = at("map_tap", tag="Dino")
 assert len(taps) == 1, taps
 states = [(e["t"], e["map_state"]) for e in at("state")]
-assert [s for _, s in states][-2:] == ["OnCatch", "OnMap"], states
+assert [s for _, s in states] == ["OnMap", "OnCatch", "OnMap", "OnPanelShow", "OnAR", "OnMap"], states
 opened = [t for t, s in states if s == "OnCatch"][0]
 assert opened - taps[0]["t"] < 0.1, (opened, taps)
 catches = at("catch")
@@ -61,6 +93,15 @@ kind = caught[0][len("DinosaurId"):]
 assert prefs.get("CatchTime" + kind) == "3/7/2024", prefs
 balls = [e["value"] for e in at("prefs", key="User_dinoball")]
 assert balls and balls[-1] < 30, balls
+# The success panel names the kind; the tapped dinosaur leaves the map.
+names = [e["text"] for e in at("label", name="AnimalName")]
+assert names and names[-1], names
+assert not at("map_tap", tag="Dino")[1:], "the dinosaur was tapped twice"
+assert ("ARDinoid", int(kind)) in [(e["key"], e.get("value")) for e in at("prefs")], prefs
+assert [e["value"] for e in at("prefs", key="Is_First_LoadAr")] == [1], "the help opens once"
+assert any("share screen shot" in e["msg"] for e in at("log")), "no share from the AR viewer"
+errors = [e["msg"] for e in at("log", level="error")]
+assert not errors, errors
 PY
 
 cat >"$work/look.txt" <<'SCRIPT'
