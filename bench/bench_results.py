@@ -53,8 +53,9 @@ figure("tile_decode_vs_js_peer", printed("tile_compare", r"decode >= 5x.*\(worst
        "x", 5, True)
 figure("tile_decode_build_vs_js_peer_decode",
        printed("tile_compare", r"decode \+ build no slower.*\(worst ([0-9.]+)x\)"), "x", 1, True)
-window = run("tile_decode_bench", "BM_TileWindow25TwoWorkers/real_time")
-figure("tile_window_25_two_workers", ms(window) if window else None, "ms", 40, False)
+# The comparison script's median of repeated runs, rather than the single run among the others.
+figure("tile_window_25_two_workers",
+       printed("tile_compare", r"^25-tile window, 2 workers: ([0-9.]+) ms"), "ms", 40, False)
 figure("main_thread_peak_frame_tiles_arriving",
        counter("tile_map_bench", "BM_TileMapWindowReadyCold/manual_time", "frame_max_ms"), "ms",
        1.5, False)
