@@ -130,11 +130,8 @@ TEST(TileMeshBuilder, RoadsAreRibbonsAsWideAsTheirClass) {
     for (const auto& p : roads.positions) EXPECT_NEAR(std::abs(p.z), 5.0f * 1.5f, 1e-3f);
 }
 
-TEST(TileMeshBuilder, AreasCoverTheirPolygonMinusHoles) {
-    const auto tile = tile_of(
-        "landuse",
-        {{GeomType::Polygon, {{"class", Value::of_string("park")}}, {kSquare, kCourtyard}}});
-    const TileMesh mesh = build_tile_mesh(tile, kTile, projection());
+// The area the landuse layer's triangles cover, in square tile units.
+double landuse_area(const TileMesh& mesh) {
     const MeshBuffer& b = mesh.layer(MeshLayer::Landuse);
     double area = 0;
     for (std::size_t t = 0; t < b.indices.size(); t += 3) {
@@ -144,7 +141,15 @@ TEST(TileMeshBuilder, AreasCoverTheirPolygonMinusHoles) {
                 2;
     }
     const double unit = mesh.side / 4096.0;
-    EXPECT_NEAR(area, (2000.0 * 2000.0 - 1000.0 * 1000.0) * unit * unit, 1.0);
+    return area / (unit * unit);
+}
+
+TEST(TileMeshBuilder, AreasCoverTheirPolygonMinusHoles) {
+    const auto tile = tile_of(
+        "landuse",
+        {{GeomType::Polygon, {{"class", Value::of_string("park")}}, {kSquare, kCourtyard}}});
+    const TileMesh mesh = build_tile_mesh(tile, kTile, projection());
+    EXPECT_NEAR(landuse_area(mesh), 2000.0 * 2000.0 - 1000.0 * 1000.0, 20.0);
     EXPECT_EQ(mesh.layer(MeshLayer::Ground).triangle_count(), 2u);
 }
 
@@ -163,17 +168,8 @@ TEST(TileMeshBuilder, PolygonsOfTooManyHolesAreLeftOut) {
         const auto tile =
             tile_of("landuse", {{GeomType::Polygon, {{"class", Value::of_string("park")}}, rings}});
         const TileMesh mesh = build_tile_mesh(tile, kTile, projection());
-        const MeshBuffer& b = mesh.layer(MeshLayer::Landuse);
-        double area = 0;
-        for (std::size_t t = 0; t < b.indices.size(); t += 3) {
-            const glm::vec3 a = b.positions[b.indices[t]];
-            area += glm::length(glm::cross(b.positions[b.indices[t + 1]] - a,
-                                           b.positions[b.indices[t + 2]] - a)) /
-                    2;
-        }
-        const double unit = mesh.side / 4096.0;
         const bool built = holes <= 1024;
-        EXPECT_NEAR(area, built ? (2000.0 * 2000.0 - holes * 400.0) * unit * unit : 0.0, 1.0)
+        EXPECT_NEAR(landuse_area(mesh), built ? 2000.0 * 2000.0 - holes * 400.0 : 0.0, 20.0)
             << holes;
         EXPECT_EQ(engine::Log::contains("left out a polygon of 1025 holes"), !built) << holes;
     }
