@@ -5,14 +5,37 @@
 namespace map {
 
 void CornerIndex::build(std::vector<Corner> corners, std::size_t id_count) {
-    corners_ = std::move(corners);
     leaf_of_.assign(id_count, -1);
     enabled_.assign(id_count, 0);
+    extra_at_.assign(id_count, -1);
+    extra_.clear();
+    corners_ = std::move(corners);
+    rebuild();
+}
+
+// The tree anew from the corners switched on, in it or waiting.
+void CornerIndex::rebuild() {
+    std::vector<Corner> on;
+    on.reserve(corners_.size() + extra_.size());
+    for (const Corner& c : corners_) {
+        if (leaf_of_[std::size_t(c.id)] < 0 || enabled_[std::size_t(c.id)]) on.push_back(c);
+        leaf_of_[std::size_t(c.id)] = -1;
+    }
+    for (const Corner& c : extra_) {
+        on.push_back(c);
+        extra_at_[std::size_t(c.id)] = -1;
+    }
+    extra_.clear();
+    corners_ = std::move(on);
     branches_.clear();
     std::size_t size = 1;
     while (size * kLeafSize < corners_.size()) size *= 2;
     branches_.resize(2 * size);
     build_branch(0, 0, static_cast<int>(corners_.size()), 0);
+    for (const Corner& c : corners_) {
+        enabled_[std::size_t(c.id)] = 0;
+        set_in_tree(c.id, true);
+    }
 }
 
 void CornerIndex::build_branch(std::size_t b, int begin, int end, int depth) {
@@ -45,7 +68,35 @@ void CornerIndex::build_branch(std::size_t b, int begin, int end, int depth) {
     build_branch(2 * b + 2, middle, end, depth + 1);
 }
 
-void CornerIndex::set_enabled(int id, bool enabled) {
+void CornerIndex::enable(const Corner& corner) {
+    const auto id = std::size_t(corner.id);
+    if (leaf_of_[id] >= 0) {
+        set_in_tree(corner.id, true);
+    } else if (extra_at_[id] < 0) {
+        enabled_[id] = 1;
+        extra_at_[id] = int(extra_.size());
+        extra_.push_back(corner);
+        if (extra_.size() > 32 + corners_.size() / 4) rebuild();
+    }
+}
+
+void CornerIndex::disable(int id) {
+    if (leaf_of_[std::size_t(id)] >= 0) {
+        set_in_tree(id, false);
+        return;
+    }
+    const int at = extra_at_[std::size_t(id)];
+    if (at < 0) return;
+    enabled_[std::size_t(id)] = 0;
+    extra_at_[std::size_t(id)] = -1;
+    if (std::size_t(at) + 1 != extra_.size()) {
+        extra_[std::size_t(at)] = extra_.back();
+        extra_at_[std::size_t(extra_[std::size_t(at)].id)] = at;
+    }
+    extra_.pop_back();
+}
+
+void CornerIndex::set_in_tree(int id, bool enabled) {
     auto& flag = enabled_[static_cast<std::size_t>(id)];
     if (bool(flag) == enabled) return;
     flag = enabled;

@@ -1,8 +1,9 @@
-// CornerIndex: the corners of one ring in a k-d tree, each switched on or off, searched for an
-// enabled corner inside a triangle. The ear clipping of large rings keeps its reflex corners
-// (the only ones that can block an ear) switched on here, so an ear test looks at the few
-// corners near the ear instead of the whole ring. Corners never move; switching one is a walk
-// up the tree. Pure; the triangulating thread.
+// CornerIndex: corners of one ring switched on, searched for one inside a triangle. The ear
+// clipping of large rings keeps its reflex corners (the only ones that can block an ear) here,
+// so an ear test looks at the few corners near the ear instead of the whole ring. The corners
+// given at the start sit in a k-d tree (switching one off or on again is a walk up the tree);
+// corners switched on later wait in a short list until there are enough of them to rebuild
+// the tree. Corners never move. Pure; the triangulating thread.
 #pragma once
 
 #include <algorithm>
@@ -19,9 +20,10 @@ class CornerIndex {
         int id;  // the caller's name for the corner, below `id_count`
     };
 
-    // Every corner starts switched off.
+    // Every corner given starts switched on.
     void build(std::vector<Corner> corners, std::size_t id_count);
-    void set_enabled(int id, bool enabled);
+    void enable(const Corner& corner);
+    void disable(int id);
     std::size_t visits() const { return visits_; }  // branches and corners find looked at
 
     // The first enabled corner inside or on triangle a, b, c (counter-clockwise) for which
@@ -42,6 +44,8 @@ class CornerIndex {
     static constexpr int kLeafSize = 8;
 
     void build_branch(std::size_t b, int begin, int end, int depth);
+    void set_in_tree(int id, bool enabled);
+    void rebuild();
     // One edge of the searched triangle: a point p is beyond it when
     // ex * (py - ay) - ey * (px - ax) < -(slack + scale * reach of p's box).
     struct Edge {
@@ -54,6 +58,8 @@ class CornerIndex {
     std::vector<Branch> branches_;  // branch b has children 2b + 1 and 2b + 2
     std::vector<int> leaf_of_;      // by id: the branch holding it, or -1
     std::vector<std::uint8_t> enabled_;
+    std::vector<Corner> extra_;  // switched on, not in the tree
+    std::vector<int> extra_at_;  // by id: its place in extra_, or -1
     mutable std::vector<int> stack_;
     mutable std::size_t visits_ = 0;
 };
@@ -61,7 +67,6 @@ class CornerIndex {
 template <class Accept>
 int CornerIndex::find(double ax, double ay, double bx, double by, double cx, double cy,
                       Accept&& accept) const {
-    if (branches_.empty() || branches_[0].enabled == 0) return -1;
     // The slack of every edge grows with the longest: a point is only passed over when the
     // rounding of all three cross products of the in-triangle test cannot bring it inside.
     const double longest =
@@ -72,7 +77,7 @@ int CornerIndex::find(double ax, double ay, double bx, double by, double cx, dou
     const double min_x = std::min(ax, std::min(bx, cx)), max_x = std::max(ax, std::max(bx, cx));
     const double min_y = std::min(ay, std::min(by, cy)), max_y = std::max(ay, std::max(by, cy));
     stack_.clear();
-    stack_.push_back(0);
+    if (!branches_.empty()) stack_.push_back(0);
     while (!stack_.empty()) {
         const auto b = static_cast<std::size_t>(stack_.back());
         stack_.pop_back();
@@ -94,6 +99,12 @@ int CornerIndex::find(double ax, double ay, double bx, double by, double cx, dou
                 c.y >= min_y && c.y <= max_y && accept(c.id)) {
                 return c.id;
             }
+        }
+    }
+    for (const Corner& c : extra_) {
+        ++visits_;
+        if (c.x >= min_x && c.x <= max_x && c.y >= min_y && c.y <= max_y && accept(c.id)) {
+            return c.id;
         }
     }
     return -1;

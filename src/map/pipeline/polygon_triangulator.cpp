@@ -251,20 +251,16 @@ class Triangulator {
             q.reflex = cross(n(q.prev), q, n(q.next)) <= 0;
             q.blocker = kNone;
             q.blocked = kNone;
-            corners.push_back({q.x, q.y, int(q.place)});
+            if (q.reflex) corners.push_back({q.x, q.y, int(q.place)});
             p = q.next;
         } while (p != ear);
-        work_ += 16 * std::size_t(count);  // about what building the index costs
+        work_ += count + 16 * corners.size();  // about what building the index costs
         reflex_.build(std::move(corners), count);
         unsure_.reset(count);
         blocked_.clear();
         p = ear;
         do {
-            if (n(p).reflex) {
-                reflex_.set_enabled(int(n(p).place), true);
-            } else {
-                unsure_.set(n(p).place);
-            }
+            if (!n(p).reflex) unsure_.set(n(p).place);
             p = n(p).next;
         } while (p != ear);
 
@@ -327,8 +323,11 @@ class Triangulator {
         }
         if (reflex == q.reflex) return;
         q.reflex = reflex;
-        reflex_.set_enabled(int(q.place), reflex);
-        if (reflex) return;
+        if (reflex) {
+            reflex_.enable({q.x, q.y, int(q.place)});
+            return;
+        }
+        reflex_.disable(int(q.place));
         for (int e = q.blocked; e != kNone; e = blocked_[std::size_t(e)].next) {
             Node& c = n(blocked_[std::size_t(e)].corner);
             if (c.blocker == k) {
