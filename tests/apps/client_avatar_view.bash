@@ -38,7 +38,10 @@ def point(i):
         if leg == 0: e += step
         else: n += step
     return lat0 + n * m_lat, lon0 + e * m_lon
-lines = [f"fix {lat0:.6f} {lon0:.6f} 5", f"wait {walk_start}"]
+# The map behind its start-up advert and warning, both closed, then the walk.
+lines = ["wait-scene MapScene", "press TestAdCard.Close", "wait 0.5",
+         "press UIMapController.CloseWarningPanel", f"fix {lat0:.6f} {lon0:.6f} 5",
+         f"wait {walk_start}"]
 if walk == "track":
     with open(f"{work}/walk.gpx", "w") as f:
         f.write('<?xml version="1.0"?>\n<gpx version="1.1"><trk><trkseg>\n')
@@ -69,7 +72,10 @@ set -e
 
 python3 - "$work/frames.csv" "$walk" "$walk_start" <<'PY'
 import csv, sys
-rows = [r for r in csv.DictReader(open(sys.argv[1])) if float(r["t"]) >= float(sys.argv[3])]
+frames = list(csv.DictReader(open(sys.argv[1])))
+# The walk's clock starts with the map: the first frame that drew the avatar.
+start = next((float(r["t"]) for r in frames if float(r["avatar_hidden"]) >= 0), 0.0)
+rows = [r for r in frames if float(r["t"]) >= start + float(sys.argv[3])]
 walk = sys.argv[2]
 if len(rows) < 60 * 50:
     sys.exit(f"FAIL: the {walk} walk drew only {len(rows)} frames")
