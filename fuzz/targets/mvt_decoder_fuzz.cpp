@@ -18,8 +18,8 @@
 #include "map/pipeline/mvt_decoder.h"
 #include "map/pipeline/mvt_encoder.h"
 #include "map/pipeline/tile_clipper.h"
-#include "map/tile_id.h"
 #include "map/pipeline/tile_mesh_builder.h"
+#include "map/tile_id.h"
 #include "map/world_projection.h"
 
 namespace {
