@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "engine/log.h"
 
@@ -72,7 +73,7 @@ void World::step(float dt) {
 }
 
 void World::run_for(double seconds, float dt) {
-    int frames = static_cast<int>(seconds / dt + 0.5);
+    const int frames = static_cast<int>(std::lround(seconds / dt));
     for (int i = 0; i < frames; ++i) step(dt);
 }
 
