@@ -15,7 +15,7 @@ if(client_sources)
     set_source_files_properties(${IMGUI_SDL_BACKEND} PROPERTIES COMPILE_OPTIONS "-w")
 
     add_library(dinoroam_client STATIC ${client_sources} ${IMGUI_SDL_BACKEND} ${IMGUI_GL3_BACKEND})
-    target_include_directories(dinoroam_client PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    dinoroam_include_root(dinoroam_client src/client)
     target_include_directories(dinoroam_client PUBLIC /usr/include/imgui/backends)
     target_link_libraries(dinoroam_client PUBLIC dinoroam_game dinoroam_platform PkgConfig::SDL2
                           PkgConfig::EPOXY PkgConfig::IMGUI)
