@@ -154,7 +154,9 @@ TEST_F(StartupScenes, OneInterstitialAtTwentyPercentEvenWhenItIsReadyLate) {
         }
         EXPECT_EQ(world().active_scene(), game::kMapSceneName) << "the advert holds nothing back";
         ASSERT_GE(shown_at_percent, 20) << ready_early;
-        if (ready_early) EXPECT_LE(shown_at_percent, 25);
+        if (ready_early) {
+            EXPECT_LE(shown_at_percent, 25);
+        }
         EXPECT_TRUE(card_showing()) << "the map does not wait for the advert to close";
         close_card();
         world().run_for(3);
