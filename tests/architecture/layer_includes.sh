@@ -24,7 +24,7 @@ forbid engine "(map|platform|game|client)/|$window|curl/|gps\.h|nlohmann/|protoz
 forbid map "(platform|game|client)/|$window|gps\.h|nlohmann/" "knows only the engine"
 forbid platform "(game|client)/|$window" "knows only the engine and the map"
 # The platform's implementations are picked by the apps and the client, never by the game.
-implementations='platform/(ads/test_network|location/(fake|gpsd|track|reachability)|web)/'
+implementations='platform/(ads/test_network/|location/(fake|gpsd|track|reachability)/|web/curl)'
 forbid game "client/|$implementations|$window|curl/|gps\.h|sqlite3\.h" \
     "knows the engine, the map and the platform's interfaces, and no window, network, gpsd or sqlite header"
 

@@ -47,7 +47,8 @@ void TouchRange::come_into_reach() {
         if (engine::SceneObject* shown = markerPart1.get()) shown->set_active(true);
         if (engine::SceneObject* hidden = markerPart2.get()) hidden->set_active(false);
         if (animalSound)
-            if (SoundManager* sound = SoundManager::instance(world())) sound->playUIEfx(animalSound);
+            if (SoundManager* sound = SoundManager::instance(world()))
+                sound->playUIEfx(animalSound);
         if (engine::SceneObject* raised = markerPart1.get()) {
             auto& tweens = world().service<engine::Tweens>();
             tweens.kill(*raised);  // coming back in starts the rise afresh

@@ -40,7 +40,8 @@ void MarkerTimer::initMarker(const std::string& place_id) {
         isAcive = false;
     } else {
         isAcive = true;
-        if (GameDataManager* store = GameDataManager::Instance(world())) store->RemoveTimer(placeid);
+        if (GameDataManager* store = GameDataManager::Instance(world()))
+            store->RemoveTimer(placeid);
     }
     report();
 }
@@ -60,7 +61,8 @@ void MarkerTimer::timerCountDowns() {
     if (currentTime <= 0) {
         isAcive = true;
         activeMarker();
-        if (GameDataManager* store = GameDataManager::Instance(world())) store->RemoveTimer(placeid);
+        if (GameDataManager* store = GameDataManager::Instance(world()))
+            store->RemoveTimer(placeid);
         cancel_invoke(kCountDown);
         report();
         return;

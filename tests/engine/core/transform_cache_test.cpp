@@ -118,7 +118,9 @@ TEST(TransformCache, WorldValuesFollowEveryChangeAboveAndNothingElse) {
         expect_matches_chain(t.leaf, c.name);
         expect_matches_chain(t.mid, c.name);
         EXPECT_EQ(t.leaf.transform().world_version() != before, c.leaf_changes) << c.name;
-        if (!c.leaf_changes) EXPECT_EQ(t.leaf.transform().position(), position_before) << c.name;
+        if (!c.leaf_changes) {
+            EXPECT_EQ(t.leaf.transform().position(), position_before) << c.name;
+        }
     }
 }
 

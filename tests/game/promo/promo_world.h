@@ -33,9 +33,7 @@ inline std::string read_file(const std::filesystem::path& file) {
 
 class PromoWorld : public state_test::StateWorld {
   protected:
-    PromoWorld() {
-        install();
-    }
+    PromoWorld() { install(); }
     // The web requests go with their World, never after it.
     ~PromoWorld() override {
         web_.reset();
