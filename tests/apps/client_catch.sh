@@ -5,7 +5,7 @@
 # the success panel comes up; its continue control gives the map back (after the
 # advert that leaving the catch screen may bring); the collection and the AR viewer follow.
 # Screenshots: the catch screen, the capture, the success panel, the map, the collection and
-# the AR viewer (CATCH_SHOTS=DIR keeps them). Each step is checked in
+# the AR viewer (DINOROAM_SCREENSHOTS=DIR keeps them). Each step is checked in
 # the events and the pictures.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -65,7 +65,7 @@ rc=$?
 set -e
 [[ $rc == 0 ]] || fail "the windowed catch exited with $rc: $out"
 for f in screen capture success map collection ar; do [[ -s "$work/$f.png" ]] || fail "no $f.png: $out"; done
-[[ -n "${CATCH_SHOTS:-}" ]] && cp "$work"/{screen,capture,success,map,collection,ar}.png "$CATCH_SHOTS"/
+[[ -n "${DINOROAM_SCREENSHOTS:-}" ]] && cp "$work"/{screen,capture,success,map,collection,ar}.png "$DINOROAM_SCREENSHOTS"/
 
 python3 - "$work/events.jsonl" <<'PY' || fail "the catch in the window went wrong"
 import json, sys

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # The map camera and magic boots in the window on a private Xvfb: a drag around the avatar
 # turns the map and the wheel zooms it, and once the boots are on the boots button shows its
-# countdown instead of its name. DINOROAM_KEEP_SCREENSHOTS=DIR keeps the pictures.
+# countdown instead of its name. DINOROAM_SCREENSHOTS=DIR keeps the pictures.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 bin="${DINOROAM_BIN_DIR:?DINOROAM_BIN_DIR names the folder of the built binaries}/dinoroam"
 source "$here/client_xvfb.bash"
 work=$(mktemp -d)
-keep="${DINOROAM_KEEP_SCREENSHOTS:-}"
+keep="${DINOROAM_SCREENSHOTS:-}"
 trap 'stop_xvfb; [[ -n "$keep" ]] && cp "$work"/*.png "$keep"/; rm -rf "$work"' EXIT
 fail() {
     echo "FAIL: $*" >&2

@@ -40,7 +40,7 @@ rc=$?
 set -e
 [[ $rc == 0 ]] || fail "the windowed walk exited with $rc: $out"
 for f in ready cooling dino; do [[ -s "$work/$f.png" ]] || fail "no $f.png: $out"; done
-[[ -n "${REACH_SHOTS:-}" ]] && cp "$work"/{ready,cooling,dino}.png "$REACH_SHOTS"/
+[[ -n "${DINOROAM_SCREENSHOTS:-}" ]] && cp "$work"/{ready,cooling,dino}.png "$DINOROAM_SCREENSHOTS"/
 
 python3 - "$here" "$work" <<'PY' || fail "the pictures do not show the supply point's states"
 import json, sys
