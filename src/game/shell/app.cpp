@@ -67,8 +67,11 @@ int App::start() {
     links.other_apps = config_.settings.store_links;
     links.app_package_id = config_.settings.app_package_id;
     auto& scenes = world_->service<engine::SceneManager>();
-    MapSceneConfig map_config{config_.settings.demo_place, config_.settings.tile_source,
-                              config_.data_folder / "tiles", config_.headless ? 0 : 2};
+    MapSceneConfig map_config;
+    map_config.demo_place = config_.settings.demo_place;
+    map_config.tile_source = config_.settings.tile_source;
+    map_config.cache_folder = config_.data_folder / "tiles";
+    map_config.tile_workers = config_.headless ? 0 : 2;
     map_config.share_link = config_.settings.share_link;
     register_map_scene(scenes, map_config);
     register_startup_scenes(scenes);
