@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -123,6 +124,15 @@ TEST(MixingAudioBackend, AnAudioSourceOfTheWorldIsHeard) {
     EXPECT_FLOAT_EQ(mix(*mixer, 1)[0], 0.0f);
 }
 
+// The samples of a raw float file from its first one that is not silence.
+std::vector<float> samples_after_silence(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<float> samples;
+    for (float s; in.read(reinterpret_cast<char*>(&s), sizeof s);) samples.push_back(s);
+    const auto first = std::find_if(samples.begin(), samples.end(), [](float s) { return s != 0; });
+    return {first, samples.end()};
+}
+
 // SDL's file-writing driver stands in for speakers: what the mixer makes must reach it.
 TEST(SdlAudioDevice, TheDeviceThreadPlaysTheMixersVoices) {
     test_support::TempFolder folder;
@@ -132,24 +142,20 @@ TEST(SdlAudioDevice, TheDeviceThreadPlaysTheMixersVoices) {
     setenv("SDL_DISKAUDIODELAY", "1", 1);
     auto mixer = std::make_shared<client::VoiceMixer>();
     mixer->add(1, voice(constant_clip(10, 0.5f), 1, 1, /*loop=*/true));
+    std::vector<float> played;
     {
         auto device = client::SdlAudioDevice::open(mixer);
         for (const char* name : {"SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "SDL_DISKAUDIODELAY"})
             unsetenv(name);
         ASSERT_TRUE(device) << device.error();
-        const auto wanted = std::uintmax_t(1024 * sizeof(float));
+        // The device thread writes silence until the device is started: wait for 1024 of the
+        // mixer's samples after it.
         ASSERT_TRUE(test_support::wait_for([&] {
-            std::error_code error;
-            const auto size = std::filesystem::file_size(file, error);
-            return !error && size >= wanted;
-        })) << "the device thread wrote nothing";
+            played = samples_after_silence(file);
+            return played.size() >= 1024;
+        })) << "the device thread wrote none of the mixer's samples";
     }
-    std::ifstream in(file, std::ios::binary);
-    std::vector<float> samples(1024);
-    in.read(reinterpret_cast<char*>(samples.data()),
-            std::streamsize(samples.size() * sizeof(float)));
-    ASSERT_EQ(in.gcount(), std::streamsize(samples.size() * sizeof(float)));
-    for (float s : samples) ASSERT_FLOAT_EQ(s, limited(0.5f));
+    for (std::size_t i = 0; i < 1024; ++i) ASSERT_FLOAT_EQ(played[i], limited(0.5f)) << i;
 }
 
 }  // namespace
