@@ -111,8 +111,8 @@ std::optional<TimeStamp> parse_time_stamp(std::string_view text) {
     }
     if (!in.done()) return std::nullopt;
 
-    if (*month < 1 || *month > 12 || *day < 1 || *day > days_in_month(*year, *month) ||
-        *hour > 23 || *minute > 59 || at.second > 60) {
+    if (*year < kFirstYear || *year > kLastYear || *month < 1 || *month > 12 || *day < 1 ||
+        *day > days_in_month(*year, *month) || *hour > 23 || *minute > 59 || at.second > 60) {
         return std::nullopt;
     }
     at.year = *year;

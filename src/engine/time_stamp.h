@@ -3,9 +3,11 @@
 //
 //   YYYY-MM-DD(T|t| )HH:MM[:SS[(.|,)fraction]][Z|z|(+|-)HH[:]MM]
 //
-// with exactly that many digits in each field, a date the calendar has, hours 0-23, minutes
-// 0-59, seconds 0-60 (a leap second) and zones up to 14 hours. Space around the whole stamp is
-// allowed; anything else (signs, missing digits, junk after it) is refused. Pure; any thread.
+// with exactly that many digits in each field, a year from 1700 to 2200 (the clock counts
+// nanoseconds, which hold about 292 years either side of 1970), a date the calendar has, hours
+// 0-23, minutes 0-59, seconds 0-60 (a leap second) and zones up to 14 hours. Space around the whole
+// stamp is allowed; anything else (signs, missing digits, junk after it) is refused. Pure; any
+// thread.
 #pragma once
 
 #include <chrono>
@@ -15,6 +17,9 @@
 #include "engine/clock.h"
 
 namespace engine {
+
+inline constexpr int kFirstYear = 1700;
+inline constexpr int kLastYear = 2200;
 
 struct TimeStamp {
     DateTime at;          // year to second as written, millisecond from the fraction (rest unset)

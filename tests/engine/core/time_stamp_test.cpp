@@ -24,6 +24,8 @@ TEST(TimeStamp, TakesWellFormedStampsOfRealDates) {
         {"2026-12-24T18:05-0300", 18, 5, 0, -180},
         {"2024-02-29T00:00", 0, 0, 0, std::nullopt},
         {"2026-06-30T23:59:60Z", 23, 59, 60, 0},
+        {"1700-01-01T00:00", 0, 0, 0, std::nullopt},
+        {"2200-12-31T23:59", 23, 59, 0, std::nullopt},
     };
     for (const GoodStamp& c : cases) {
         SCOPED_TRACE(c.text);
@@ -65,6 +67,9 @@ TEST(TimeStamp, RefusesSignsMissingDigitsImpossibleDatesAndJunk) {
         "2023-02-29T00:00",
         "2026-12-00T00:00",
         "2026-12-24X18:00",
+        "0224-05-01T12:00:01",  // beyond what the clock can count
+        "1699-12-31T23:59",
+        "2201-01-01T00:00",
         "tomorrow",
         "",
     };
