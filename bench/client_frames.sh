@@ -10,13 +10,10 @@
 # FRAMES_CSV=FILE keeps a copy of the frame log (per frame: cameras, draws, uploads, samples).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bin="${BIN_DIR:-build/bin}/dinoroam"
+bin_dir="${BIN_DIR:-build/bin}"
+source tests/apps/app_script.bash
 [[ -x "$bin" ]] || { echo "no $bin: build the release preset first"; exit 1; }
-
-source tests/apps/client_xvfb.bash
-work=$(mktemp -d)
-trap 'stop_xvfb; rm -rf "$work"' EXIT
-start_xvfb
+start_window
 
 walk_start=12
 python3 - "$work/walk.txt" "$walk_start" <<'PY'
@@ -31,9 +28,8 @@ with open(sys.argv[1], "w") as f:
         f.write(f"fix {lat:.6f} {lon + 0.0004 * i:.6f} 5\nwait 1\n")
 PY
 
-DINOROAM_FRAME_LOG="$work/frames.csv" SDL_AUDIODRIVER=dummy \
-    "$bin" --script "$work/walk.txt" --data-dir "$work/data" --events "$work/events.jsonl" \
-    >"$work/out.txt" 2>&1 || { cat "$work/out.txt"; echo "the run failed"; exit 1; }
+DINOROAM_FRAME_LOG="$work/frames.csv" "$bin" --script "$work/walk.txt" --data-dir "$work/data" \
+    --events "$work/events.jsonl" >"$work/out.txt" 2>&1 || { cat "$work/out.txt"; echo "the run failed"; exit 1; }
 [[ -z "${FRAMES_CSV:-}" ]] || cp "$work/frames.csv" "$FRAMES_CSV"
 grep -h "the window smooths" "$work/out.txt" || true
 

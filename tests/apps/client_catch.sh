@@ -8,18 +8,9 @@
 # the AR viewer (DINOROAM_SCREENSHOTS=DIR keeps them). Each step is checked in
 # the events and the pictures.
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-bin="${DINOROAM_BIN_DIR:?DINOROAM_BIN_DIR names the folder of the built binaries}/dinoroam"
-source "$here/client_xvfb.bash"
-work=$(mktemp -d)
-trap 'stop_xvfb; rm -rf "$work"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-export SDL_AUDIODRIVER=dummy TZ=UTC
-start_xvfb
+source "$(dirname "$0")/app_script.bash"
+export TZ=UTC
+start_window
 
 # Through the start-up screens, so the camera permission is asked and the views get the feed.
 cat >"$work/catch.txt" <<SCRIPT
@@ -58,28 +49,18 @@ press ARCameraControl.Back
 wait 1
 quit
 SCRIPT
-set +e
-out=$("$bin" --data-dir "$work/data" --script "$work/catch.txt" --events "$work/events.jsonl" \
-    --seed 1 --clock 2024-03-07T12:00 2>&1)
-rc=$?
-set -e
-[[ $rc == 0 ]] || fail "the windowed catch exited with $rc: $out"
+run_game_ok "the windowed catch" --data-dir "$work/data" --script "$work/catch.txt" \
+    --events "$work/events.jsonl" --seed 1 --clock 2024-03-07T12:00
 for f in screen capture success map collection ar; do [[ -s "$work/$f.png" ]] || fail "no $f.png: $out"; done
-[[ -n "${DINOROAM_SCREENSHOTS:-}" ]] && cp "$work"/{screen,capture,success,map,collection,ar}.png "$DINOROAM_SCREENSHOTS"/
+keep_pictures "$work"/{screen,capture,success,map,collection,ar}.png
 
-python3 - "$work/events.jsonl" <<'PY' || fail "the catch in the window went wrong"
-import json, sys
-events = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8")]
+check_events "the catch in the window went wrong" "$work/events.jsonl" <<'PY'
 states = [e["map_state"] for e in events if e["kind"] == "state"]
 assert states == ["OnMap", "OnCatch", "OnMap", "OnPanelShow", "OnAR", "OnMap"], states
 assert [e["result"] for e in events if e["kind"] == "catch"] == ["caught"]
 assert any(e["kind"] == "panel" and e["name"] == "CatchSuccessPanel" and e["active"] for e in events)
 PY
-python3 - "$here" "$work" <<'PY' || fail "the pictures do not show the catch screen's steps"
-import sys
-sys.path.insert(0, sys.argv[1])
-from client_png import read_png
-
+check_pictures "the pictures do not show the catch screen's steps" <<'PY'
 def share(path, box, test):  # the share of the box's pixels that pass the test
     w, h, px = read_png(path)
     assert (w, h) == (480, 800), (path, w, h)
@@ -89,7 +70,6 @@ def share(path, box, test):  # the share of the box's pixels that pass the test
 
 red = lambda r, g, b: r > 100 and r > 3 * g and r > 3 * b
 dark = lambda r, g, b: max(r, g, b) < 70
-work = sys.argv[2]
 ball = (205, 650, 275, 700)  # the top of the ball at its rest place, bottom centre
 panel = (80, 440, 400, 640)  # the middle of the success panel
 assert share(f"{work}/screen.png", ball, red) > 0.5, "no ball at the bottom of the catch screen"

@@ -3,19 +3,9 @@
 # turns the map and the wheel zooms it, and once the boots are on the boots button shows its
 # countdown instead of its name. DINOROAM_SCREENSHOTS=DIR keeps the pictures.
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-bin="${DINOROAM_BIN_DIR:?DINOROAM_BIN_DIR names the folder of the built binaries}/dinoroam"
-source "$here/client_xvfb.bash"
-work=$(mktemp -d)
-keep="${DINOROAM_SCREENSHOTS:-}"
-trap 'stop_xvfb; [[ -n "$keep" ]] && cp "$work"/*.png "$keep"/; rm -rf "$work"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-export SDL_AUDIODRIVER=dummy
-start_xvfb
+source "$(dirname "$0")/app_script.bash"
+on_exit() { keep_pictures "$work"/*.png; }  # kept from a failed run too
+start_window
 
 cat >"$work/items.txt" <<'SCRIPT'
 scene MapScene
@@ -34,19 +24,10 @@ screenshot WORK/boots.png
 quit
 SCRIPT
 sed -i "s|WORK|$work|" "$work/items.txt"
-set +e
-out=$("$bin" --data-dir "$work/data" --clock 2026-06-01T12:00 --script "$work/items.txt" \
-    --events "$work/events.jsonl" 2>&1)
-rc=$?
-set -e
-[[ $rc == 0 ]] || fail "the windowed run exited with $rc: $out"
+run_game_ok "the windowed run" --data-dir "$work/data" --clock 2026-06-01T12:00 \
+    --script "$work/items.txt" --events "$work/events.jsonl"
 
-python3 - "$here" "$work" <<'PY' || fail "the boots timer or the orbit does not show"
-import json, sys
-sys.path.insert(0, sys.argv[1])
-from client_png import read_png
-
-work = sys.argv[2]
+check_pictures "the boots timer or the orbit does not show" <<'PY'
 events = [json.loads(line) for line in open(f"{work}/events.jsonl")]
 texts = [e["text"] for e in events if e["kind"] == "label" and e["name"] == "MagicBootsTimeLabel"]
 assert texts[:3] == ["02:59", "02:58", "02:57"], texts

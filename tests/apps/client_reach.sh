@@ -4,18 +4,9 @@
 # a dinosaur walked into reach stands on the map without its ground ring. The script's points are
 # those of the 1080 x 1920 screen here too: tap-object finds them through the window's camera.
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-bin="${DINOROAM_BIN_DIR:?DINOROAM_BIN_DIR names the folder of the built binaries}/dinoroam"
-source "$here/client_xvfb.bash"
-work=$(mktemp -d)
-trap 'stop_xvfb; rm -rf "$work"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-export SDL_AUDIODRIVER=dummy TZ=UTC
-start_xvfb
+source "$(dirname "$0")/app_script.bash"
+export TZ=UTC
+start_window
 
 # Home: the centre of tile 10477-25332-16; the supply point "-122.4447_37.7702" stands about
 # 55 m east and 184 m north of it, the tile's dinosaur (seed 1) 10 m east and 10 m north.
@@ -33,20 +24,12 @@ wait 8
 screenshot $work/dino.png
 quit
 SCRIPT
-set +e
-out=$("$bin" --data-dir "$work/data" --script "$work/walk.txt" --events "$work/events.jsonl" \
-    --seed 1 --clock 2024-03-07T12:00 2>&1)
-rc=$?
-set -e
-[[ $rc == 0 ]] || fail "the windowed walk exited with $rc: $out"
+run_game_ok "the windowed walk" --data-dir "$work/data" --script "$work/walk.txt" \
+    --events "$work/events.jsonl" --seed 1 --clock 2024-03-07T12:00
 for f in ready cooling dino; do [[ -s "$work/$f.png" ]] || fail "no $f.png: $out"; done
-[[ -n "${DINOROAM_SCREENSHOTS:-}" ]] && cp "$work"/{ready,cooling,dino}.png "$DINOROAM_SCREENSHOTS"/
+keep_pictures "$work"/{ready,cooling,dino}.png
 
-python3 - "$here" "$work" <<'PY' || fail "the pictures do not show the supply point's states"
-import json, sys
-sys.path.insert(0, sys.argv[1])
-from client_png import read_png
-
+check_pictures "the pictures do not show the supply point's states" <<'PY'
 def count(path, test):  # in the map around the avatar, clear of the heads-up display
     w, h, px = read_png(path)
     assert (w, h) == (480, 800), (path, w, h)
@@ -54,7 +37,6 @@ def count(path, test):  # in the map around the avatar, clear of the heads-up di
 
 cyan = lambda r, g, b: b > 150 and g > 110 and r < 80 and b - r > 110
 violet = lambda r, g, b: 60 < r < 160 and 50 < g < 140 and 70 < b < 180 and b > g + 8 and r > g
-work = sys.argv[2]
 ready = (count(f"{work}/ready.png", cyan), count(f"{work}/ready.png", violet))
 cooling = (count(f"{work}/cooling.png", cyan), count(f"{work}/cooling.png", violet))
 assert ready[0] >= 150 and ready[0] > 4 * cooling[0], (ready, cooling)

@@ -5,37 +5,17 @@
 # writes a picture into the data folder, a screenshot that cannot be written fails the run, and
 # a headless run passes over `screenshot` lines with a warning.
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-bin="${DINOROAM_BIN_DIR:?DINOROAM_BIN_DIR names the folder of the built binaries}/dinoroam"
-source "$here/client_xvfb.bash"
-work=$(mktemp -d)
-trap 'stop_xvfb; rm -rf "$work"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-# The system's GL driver and D-Bus keep memory until exit; leak checks belong to other tests.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-export SDL_AUDIODRIVER=dummy  # a device that accepts sound, so the mixer runs too
-start_xvfb
+source "$(dirname "$0")/app_script.bash"
+start_window
 
 # Runs the windowed game; sets $rc and $out.
-run() {
-    set +e
-    out=$("$bin" --data-dir "$work/data" "$@" 2>&1)
-    rc=$?
-    set -e
-}
-stat() { python3 "$here/client_png.py" stats "$1"; }
-field() { python3 -c "import json,sys; print(json.loads(sys.argv[1])[sys.argv[2]])" "$1" "$2"; }
+run() { run_game --data-dir "$work/data" "$@"; }
 check_picture() {
-    [[ -s "$1" ]] || fail "no screenshot $1: $out"
-    local s
-    s=$(stat "$1")
-    [[ $(field "$s" width) == 480 && $(field "$s" height) == 800 ]] || fail "$1 is not 480 x 800: $s"
-    (($(field "$s" colors) >= 40)) || fail "$1 has too few colours for a map: $s"
-    python3 -c "import sys; sys.exit(not float(sys.argv[1]) < 0.8)" "$(field "$s" top_share)" ||
-        fail "$1 is nearly one colour: $s"
+    check_screenshot "$1" "$1"
+    local top
+    top=$(field "$shot_stats" top_share)
+    python3 -c "import sys; sys.exit(not float(sys.argv[1]) < 0.8)" "$top" ||
+        fail "$1 is nearly one colour: $shot_stats"
 }
 
 cat >"$work/walk.txt" <<'SCRIPT'
@@ -55,12 +35,10 @@ run --script "$work/walk.txt" --events "$work/events.jsonl" --screenshot "$work/
 [[ $rc == 0 ]] || fail "the windowed run exited with $rc: $out"
 check_picture "$work/fallback.png"
 check_picture "$work/moved.png"
-changed=$(field "$(python3 "$here/client_png.py" diff "$work/fallback.png" "$work/moved.png")" changed_share)
+changed=$(field "$(png diff "$work/fallback.png" "$work/moved.png")" changed_share)
 python3 -c "import sys; sys.exit(not float(sys.argv[1]) > 0.1)" "$changed" ||
     fail "the picture barely changed after the fix (share $changed)"
-python3 - "$work/events.jsonl" <<'PY' || fail "the events do not show the map scene with its tiles"
-import json, sys
-events = [json.loads(line) for line in open(sys.argv[1])]
+check_events "the events do not show the map scene with its tiles" "$work/events.jsonl" <<'PY'
 scenes = [e["name"] for e in events if e["kind"] == "scene"]
 built = [e for e in events if e["kind"] == "tile" and e.get("action") == "built"]
 sys.exit(not ("MapScene" in scenes and len(built) >= 25))
@@ -79,9 +57,8 @@ for _ in $(seq 1200); do
 done
 kill -TERM "$hand"
 wait "$hand" || fail "the run played by hand exited with $?: $(cat "$work/hand.log")"
-python3 - "$work/hand.jsonl" <<'PY' || fail "closing the window wrote no run event: $(tail -3 "$work/hand.jsonl")"
-import json, sys
-events = [json.loads(line) for line in open(sys.argv[1]).read().splitlines()]
+check_events "closing the window wrote no run event: $(tail -3 "$work/hand.jsonl")" \
+    "$work/hand.jsonl" <<'PY'
 runs = [i for i, e in enumerate(events) if e["kind"] == "run"]
 # The run's end comes last; only log lines of the shutdown (a service stopping) may follow it.
 assert len(runs) == 1, runs

@@ -4,15 +4,13 @@
 # building and no seed crashes or breaks a promise they check. The long runs are `make fuzz`.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-bin="${DINOROAM_BIN_DIR:?DINOROAM_BIN_DIR names the folder of the built binaries}"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source tests/apps/app_script.bash
 
 bash fuzz/seed_corpus.sh "$work" >/dev/null
 failed=0
 for seeds in "$work"/*/; do
     target=$(basename "$seeds")
-    program="$bin/${target}_fuzz_replay"
+    program="$bin_dir/${target}_fuzz_replay"
     if [[ ! -x "$program" ]]; then
         echo "FAIL: no $program"
         failed=1

@@ -4,13 +4,7 @@
 # test card, its close button closes it and the next one is asked for; failures named in the
 # settings' test_ads are logged and the run goes on.
 set -euo pipefail
-bin="${DINOROAM_BIN_DIR:?DINOROAM_BIN_DIR names the folder of the built binaries}/dinoroam"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source "$(dirname "$0")/app_script.bash"
 
 cat >"$work/ads.txt" <<'SCRIPT'
 wait 1.5
@@ -22,26 +16,23 @@ SCRIPT
 "$bin" --headless --data-dir "$work/data" --script "$work/ads.txt" --events "$work/events.jsonl" \
     --clock 2024-05-02T10:00 >"$work/out.txt" 2>&1 || fail "the run failed: $(cat "$work/out.txt")"
 
-python3 - "$work/events.jsonl" <<'PY' || fail "the events of the ads run are wrong"
-import json, sys
-events = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8")]
-logs = [e["msg"] for e in events if e["kind"] == "log"]
-def at(msg):
+check_events "the events of the ads run are wrong" "$work/events.jsonl" <<'PY'
+def logged(msg):
     hits = [e["t"] for e in events if e["kind"] == "log" and e["msg"] == msg]
     assert hits, f"no log line {msg!r}"
     return hits[0]
 assert any(m.startswith("Ads: the local test ad network serves both ad SDKs") for m in logs), logs
-start = at("Ads: the banner/interstitial/rewarded network is initializing")
+start = logged("Ads: the banner/interstitial/rewarded network is initializing")
 for msg in ["Ads: the banner/interstitial/rewarded network finished initializing", "Init Success",
             "RequestBannerTop", "RequestInterstitial", "RequestRewardedAd",
             "LoadRewardedAd", "LoadNonRewardedAd"]:
-    assert abs(at(msg) - start - 0.5) < 0.02, f"{msg} not after the 0.5 s latency"
+    assert abs(logged(msg) - start - 0.5) < 0.02, f"{msg} not after the 0.5 s latency"
 for msg in ["HandleAdLoaded Top event received", "Interstitial ad loaded.", "Rewarded ad loaded.",
             "Load Success: rewardedVideo", "Load Success: video"]:
-    assert abs(at(msg) - start - 1.0) < 0.02, f"{msg} not loaded one latency after its request"
+    assert abs(logged(msg) - start - 1.0) < 0.02, f"{msg} not loaded one latency after its request"
 cards = [(e["name"], e["active"]) for e in events if e["kind"] == "panel" and e["name"] == "TestAdCard"]
 assert cards == [("TestAdCard", True), ("TestAdCard", False)], cards
-assert at("Interstitial ad closed.") > at("Interstitial ad opening.")
+assert logged("Interstitial ad closed.") > logged("Interstitial ad opening.")
 assert logs.count("RequestInterstitial") == 2, "the close asks for the next interstitial"
 assert logs.count("Interstitial ad loaded.") == 2
 PY

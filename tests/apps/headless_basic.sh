@@ -2,20 +2,9 @@
 # The game binary from the command line, headless: --help, bad options and values (exit 2), a
 # script driving the map scene with the events it writes, and a bad script stopping the run.
 set -euo pipefail
-bin="${DINOROAM_BIN_DIR:?DINOROAM_BIN_DIR names the folder of the built binaries}/dinoroam"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source "$(dirname "$0")/app_script.bash"
 # Runs the binary with a throw-away data folder; sets $rc and $out (stdout and stderr).
-run() {
-    set +e
-    out=$("$bin" --data-dir "$work/data" "$@" 2>&1)
-    rc=$?
-    set -e
-}
+run() { run_game --data-dir "$work/data" "$@"; }
 
 help=$("$bin" --help)
 for option in --headless --script --events --data-dir --settings --tiles --track --clock --seed --screenshot --help; do
@@ -57,13 +46,9 @@ TZ=Europe/Berlin run --headless --script "$work/walk.txt" --events "$work/events
     --clock 2024-12-24T18:00 --seed 3
 [[ $rc == 0 ]] || fail "the script run exited with $rc: $out"
 
-python3 - "$work/events.jsonl" <<'PY' || fail "the events file is wrong"
-import json, sys
-events = []
-for number, line in enumerate(open(sys.argv[1], encoding="utf-8"), 1):
-    event = json.loads(line)  # every line is one JSON object
-    assert isinstance(event.get("t"), (int, float)) and isinstance(event.get("kind"), str), line
-    events.append(event)
+check_events "the events file is wrong" "$work/events.jsonl" <<'PY'
+for event in events:  # every line is one JSON object with its time and kind
+    assert isinstance(event.get("t"), (int, float)) and isinstance(event.get("kind"), str), event
 kinds = {e["kind"] for e in events}
 missing = {"log", "scene", "panel", "script", "press", "origin", "run"} - kinds
 assert not missing, f"no {missing} events"

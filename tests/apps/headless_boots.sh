@@ -3,13 +3,7 @@
 # press only clicks, and at 179 s the label reads 00:00 and the avatar returns to where the
 # boots were put on; then the next press puts the last pair on.
 set -euo pipefail
-bin="${DINOROAM_BIN_DIR:?DINOROAM_BIN_DIR names the folder of the built binaries}/dinoroam"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source "$(dirname "$0")/app_script.bash"
 
 cat >"$work/boots.txt" <<'SCRIPT'
 scene MapScene
@@ -23,17 +17,10 @@ press UIMapController.UseMagicBoots
 wait 1
 quit
 SCRIPT
-set +e
-out=$("$bin" --headless --data-dir "$work/data" --script "$work/boots.txt" \
-    --events "$work/events.jsonl" --seed 5 2>&1)
-rc=$?
-set -e
-[[ $rc == 0 ]] || fail "the boots run exited with $rc: $out"
+run_game_ok "the boots run" --headless --data-dir "$work/data" --script "$work/boots.txt" \
+    --events "$work/events.jsonl" --seed 5
 
-python3 - "$work/events.jsonl" <<'PY' || fail "the boots went wrong"
-import json, sys
-
-events = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8")]
+check_events "the boots went wrong" "$work/events.jsonl" <<'PY'
 boots_at, _, third = [e["t"] for e in events if e["kind"] == "press"]
 boots = [e for e in events if e["kind"] == "boots"]
 assert [e["on"] for e in boots] == [True, False, True], boots

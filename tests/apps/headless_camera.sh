@@ -2,13 +2,7 @@
 # The map camera headless: a one-finger drag a quarter turn around the avatar turns the camera
 # a quarter turn, and the wheel zooms it in and out again, the tilt following the distance.
 set -euo pipefail
-bin="${DINOROAM_BIN_DIR:?DINOROAM_BIN_DIR names the folder of the built binaries}/dinoroam"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source "$(dirname "$0")/app_script.bash"
 
 # A fix at once keeps the no-location panel away; the avatar stands in the middle of the
 # 1080 x 1920 screen.
@@ -24,17 +18,10 @@ scroll -1
 wait 0.5
 quit
 SCRIPT
-set +e
-out=$("$bin" --headless --data-dir "$work/data" --script "$work/orbit.txt" \
-    --events "$work/events.jsonl" --seed 3 2>&1)
-rc=$?
-set -e
-[[ $rc == 0 ]] || fail "the orbit run exited with $rc: $out"
+run_game_ok "the orbit run" --headless --data-dir "$work/data" --script "$work/orbit.txt" \
+    --events "$work/events.jsonl" --seed 3
 
-python3 - "$work/events.jsonl" <<'PY' || fail "the camera did not follow the drag and the wheel"
-import json, sys
-
-events = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8")]
+check_events "the camera did not follow the drag and the wheel" "$work/events.jsonl" <<'PY'
 camera = [e for e in events if e["kind"] == "camera"]
 assert len(camera) == 3, camera
 turned, nearer, back = camera

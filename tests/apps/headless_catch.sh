@@ -9,18 +9,10 @@
 # photo there is shared and put away, and the back control returns to the map. A second start on the same
 # store finds the kind in the collection with its catch date.
 set -euo pipefail
-bin="${DINOROAM_BIN_DIR:?DINOROAM_BIN_DIR names the folder of the built binaries}/dinoroam"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source "$(dirname "$0")/app_script.bash"
 export TZ=UTC
 run() {  # NAME: runs $work/NAME.txt into $work/NAME.jsonl on the shared data folder
-    "$bin" --headless --seed 1 --data-dir "$work/data" --script "$work/$1.txt" \
-        --events "$work/$1.jsonl" --clock 2024-03-07T12:00 >"$work/$1.out" 2>&1 ||
-        fail "the $1 run failed: $(tail -5 "$work/$1.out")"
+    run_script "$1" --seed 1 --data-dir "$work/data" --clock 2024-03-07T12:00
 }
 
 # The home tile 10477-25332-16's dinosaur (seed 1) stands 10 m east and 10 m north of its
@@ -69,11 +61,7 @@ photos=("$work"/data/2024-03-07-12-*.jpg)
 [[ $(head -c 3 "${photos[0]}" | od -An -tx1 | tr -d ' ') == ffd8ff ]] || fail "the photo is no JPEG"
 shared=("$work"/data/share/*.png)
 [[ ${#shared[@]} == 1 ]] || fail "one shared AR picture expected, found ${#shared[@]}"
-python3 - "$work/catch.jsonl" <<'PY' || fail "the catch from the map went wrong"
-import json, sys
-events = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8")]
-def at(kind, **match):
-    return [e for e in events if e["kind"] == kind and all(e.get(k) == v for k, v in match.items())]
+check_events "the catch from the map went wrong" "$work/catch.jsonl" <<'PY'
 presses = at("press")
 assert all(e["found"] and e["via"] == "button" for e in presses), presses
 taps = at("map_tap", tag="Dino")
@@ -115,9 +103,7 @@ wait 0.5
 quit
 SCRIPT
 run look
-python3 - "$work/look.jsonl" <<'PY' || fail "the collection does not show the caught kind"
-import json, sys
-events = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8")]
+check_events "the collection does not show the caught kind" "$work/look.jsonl" <<'PY'
 presses = [e for e in events if e["kind"] == "press"]
 assert presses and all(e["found"] for e in presses), presses
 assert [e["active"] for e in events if e["kind"] == "panel" and e["name"] == "DinoInfoPanel"][:1] == [True]

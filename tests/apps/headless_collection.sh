@@ -5,27 +5,9 @@
 # and shared (the share folder gets the picture and the text), and the back control returns to
 # the map.
 set -euo pipefail
-bin="${DINOROAM_BIN_DIR:?DINOROAM_BIN_DIR names the folder of the built binaries}/dinoroam"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-mkdir -p "$work/data"
+source "$(dirname "$0")/app_script.bash"
 # A store in which kind 4 was caught on 7 March 2024.
-python3 - "$work/data/preferences.sqlite3" <<'PY'
-import sqlite3, sys
-db = sqlite3.connect(sys.argv[1])
-db.executescript("""
-CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL,
-  type INTEGER NOT NULL CHECK (type IN (0, 1, 2)), value) WITHOUT ROWID;
-PRAGMA application_id = 1146244941;
-PRAGMA user_version = 1;
-INSERT INTO preferences VALUES ('DinosaurId4', 0, 1), ('CatchTime4', 2, '3/7/2024');
-""")
-db.commit()
-PY
+write_store "('DinosaurId4', 0, 1), ('CatchTime4', 2, '3/7/2024')"
 
 cat >"$work/visit.txt" <<'SCRIPT'
 scene MapScene
@@ -68,9 +50,7 @@ texts=("$work"/data/share/*.txt)
 [[ ${#texts[@]} == 1 ]] || fail "one share text expected"
 grep -q "I found a Cool talking Game,the link is https://" "${texts[0]}" || fail "share text: $(cat "${texts[0]}")"
 
-python3 - "$work/events.jsonl" <<'PY' || fail "the events file is wrong"
-import json, sys
-events = [json.loads(line) for line in open(sys.argv[1])]
+check_events "the events file is wrong" "$work/events.jsonl" <<'PY'
 def panel_changes(name):
     return [e["active"] for e in events if e["kind"] == "panel" and e["name"] == name]
 presses = [e for e in events if e["kind"] == "press"]

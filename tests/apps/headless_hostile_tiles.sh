@@ -4,13 +4,7 @@
 # line saying why, builds generated ground there and plays on; a second start does the same
 # (nothing refused was kept anywhere).
 set -euo pipefail
-bin="${DINOROAM_BIN_DIR:?DINOROAM_BIN_DIR names the folder of the built binaries}/dinoroam"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source "$(dirname "$0")/app_script.bash"
 
 mkdir "$work/tiles"
 python3 - "$work/tiles" <<'PY'
@@ -43,10 +37,7 @@ for start in first second; do
     rc=$?
     set -e
     [[ $rc == 0 ]] || fail "the $start start exited with $rc: $(tail -5 "$work/$start.out")"
-    python3 - "$work/$start.jsonl" <<'PY' || fail "the $start start did not refuse the tiles"
-import json, sys
-events = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8")]
-logs = [e["msg"] for e in events if e["kind"] == "log"]
+    check_events "the $start start did not refuse the tiles" "$work/$start.jsonl" <<'PY'
 dense = [m for m in logs if "is unreadable" in m and "more than 524288 points" in m]
 bomb = [m for m in logs if "is unreadable" in m and "inflates beyond" in m]
 assert len(dense) >= 9, ("each dense tile is refused with its reason", logs)

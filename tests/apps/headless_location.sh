@@ -4,13 +4,7 @@
 # origin to its tile's centre and rebuilds the tiles keeping the remembered animals; a fix more
 # than 20 000 units away re-centres. Also the script's location commands refusing bad words.
 set -euo pipefail
-bin="${DINOROAM_BIN_DIR:?DINOROAM_BIN_DIR names the folder of the built binaries}/dinoroam"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source "$(dirname "$0")/app_script.bash"
 
 cat >"$work/walk.txt" <<'SCRIPT'
 scene MapScene
@@ -21,17 +15,11 @@ fix 37.9600 -122.4300 5
 wait 3
 quit
 SCRIPT
-set +e
-out=$("$bin" --headless --data-dir "$work/data" --script "$work/walk.txt" \
-    --events "$work/events.jsonl" --seed 11 2>&1)
-rc=$?
-set -e
-[[ $rc == 0 ]] || fail "the walk exited with $rc: $out"
+run_game_ok "the walk" --headless --data-dir "$work/data" --script "$work/walk.txt" \
+    --events "$work/events.jsonl" --seed 11
 
-python3 - "$work/events.jsonl" <<'PY' || fail "the events of the walk are wrong"
-import json, math, sys
-
-events = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8")]
+check_events "the events of the walk are wrong" "$work/events.jsonl" <<'PY'
+import math
 
 def tile_centre(lat, lon, z=16):
     n = 2 ** z
@@ -77,7 +65,6 @@ for name in kept:
     if name in spawns1:
         assert spawns2[name]["remembered"] and spawns2[name]["dino_id"] == spawns1[name]["dino_id"], name
 
-logs = [e["msg"] for e in events if e["kind"] == "log"]
 assert "[LocationManager] too far from origin, reset." in logs
 assert any(m.startswith("Distance from origin: ") and float(m.split(": ")[1]) > 20000 for m in logs)
 locations = [e for e in events if e["kind"] == "location"]
@@ -86,10 +73,7 @@ PY
 
 while IFS='|' read -r line message; do
     printf 'scene MapScene\n%s\n' "$line" >"$work/bad.txt"
-    set +e
-    out=$("$bin" --headless --data-dir "$work/data" --script "$work/bad.txt" 2>&1)
-    rc=$?
-    set -e
+    run_game --headless --data-dir "$work/data" --script "$work/bad.txt"
     [[ $rc == 2 ]] || fail "'$line' exited with $rc, not 2: $out"
     grep -qF -- "$message" <<<"$out" || fail "'$line' did not say \"$message\": $out"
 done <<'CASES'
@@ -101,10 +85,7 @@ fix 10 180.5|fix LAT LON must lie on the globe
 key zz 1|KEY must be a key name
 CASES
 
-set +e
-out=$("$bin" --headless --data-dir "$work/data" --track "$work/none.gpx" 2>&1)
-rc=$?
-set -e
+run_game --headless --data-dir "$work/data" --track "$work/none.gpx"
 [[ $rc == 1 ]] || fail "a missing track exited with $rc, not 1: $out"
 grep -qF "none.gpx can't be used" <<<"$out" || fail "the missing track was not named: $out"
 

@@ -2,13 +2,7 @@
 # The lure headless: it lands 5 to 10 units from the avatar on both axes, its dinosaur appears
 # there 10.0 s after the use and is gone at 20.0 s; a second press meanwhile only clicks.
 set -euo pipefail
-bin="${DINOROAM_BIN_DIR:?DINOROAM_BIN_DIR names the folder of the built binaries}/dinoroam"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source "$(dirname "$0")/app_script.bash"
 
 cat >"$work/lure.txt" <<'SCRIPT'
 scene MapScene
@@ -20,17 +14,10 @@ press UIMapController.UseLure
 wait 18
 quit
 SCRIPT
-set +e
-out=$("$bin" --headless --data-dir "$work/data" --script "$work/lure.txt" \
-    --events "$work/events.jsonl" --seed 5 2>&1)
-rc=$?
-set -e
-[[ $rc == 0 ]] || fail "the lure run exited with $rc: $out"
+run_game_ok "the lure run" --headless --data-dir "$work/data" --script "$work/lure.txt" \
+    --events "$work/events.jsonl" --seed 5
 
-python3 - "$work/events.jsonl" <<'PY' || fail "the lure went wrong"
-import json, sys
-
-events = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8")]
+check_events "the lure went wrong" "$work/events.jsonl" <<'PY'
 presses = [e["t"] for e in events if e["kind"] == "press"]
 lure_at, _ = presses
 lure = [e for e in events if e["kind"] == "lure"]

@@ -5,17 +5,9 @@
 # videos of both ad networks pay 10 coins when watched to the end and nothing when closed early,
 # and an item video pays its item reward.
 set -euo pipefail
-bin="${DINOROAM_BIN_DIR:?DINOROAM_BIN_DIR names the folder of the built binaries}/dinoroam"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source "$(dirname "$0")/app_script.bash"
 run() {  # NAME SEED [FLAGS]: runs $work/NAME.txt into $work/NAME.jsonl, fresh data folder
-    "$bin" --headless --seed "$2" --data-dir "$work/$1-data" --script "$work/$1.txt" "${@:3}" \
-        --events "$work/$1.jsonl" --clock 2024-05-02T10:00 >"$work/$1.out" 2>&1 ||
-        fail "the $1 run failed: $(tail -5 "$work/$1.out")"
+    run_script "$1" --seed "$2" --data-dir "$work/$1-data" "${@:3}" --clock 2024-05-02T10:00
 }
 
 # A new player holds 100 coins; ten balls cost 50.
@@ -37,9 +29,7 @@ press UIShopPanelController.Buy10CatchBall
 wait 0.1
 SCRIPT
 run shop 1
-python3 - "$work/shop.jsonl" <<'PY' || fail "the shop did not sell for exactly the price"
-import json, sys
-events = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8")]
+check_events "the shop did not sell for exactly the price" "$work/shop.jsonl" <<'PY'
 prefs = [(e["key"], e["value"]) for e in events if e["kind"] == "prefs" and e["key"] in ("User_coin", "User_dinoball")]
 assert prefs == [("User_coin", 50), ("User_dinoball", 40), ("User_coin", 0), ("User_dinoball", 50)], prefs
 labels = {}
@@ -65,9 +55,7 @@ echo '{"test_ads": {"fail_kinds": ["video_load"]}}' >"$work/no-video.json"
     done
 } >"$work/pacing.txt"
 run pacing 7 --settings "$work/no-video.json"
-python3 - "$work/pacing.jsonl" <<'PY' || fail "the panel-close adverts are not paced 1, 4, 9, 16"
-import json, sys
-events = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8")]
+check_events "the panel-close adverts are not paced 1, 4, 9, 16" "$work/pacing.jsonl" <<'PY'
 closes, ads, shop_hidden_during_ad = 0, [], []
 card_up = False
 for e in events:
@@ -98,10 +86,10 @@ echo '{"test_ads": {"fail_kinds": ["rewarded_load"]}}' >"$work/video-only.json"
 run video 3 --settings "$work/video-only.json"
 video_script '' >"$work/rewarded.txt"
 run rewarded 3 --settings "$work/no-video.json"
-python3 - "$work/video.jsonl" "$work/rewarded.jsonl" <<'PY' || fail "the rewarded videos did not pay as they should"
-import json, sys
+check_events "the rewarded videos did not pay as they should" \
+    "$work/video.jsonl" "$work/rewarded.jsonl" <<'PY'
 def read(path):
-    events = [json.loads(line) for line in open(path, encoding="utf-8")]
+    events = read_events(path)
     logs = [e["msg"] for e in events if e["kind"] == "log"]
     shows = {"video": sum(m.startswith("OnVideoShowStart:") for m in logs),
              "rewarded": sum(m == "Rewarded ad recorded an impression." for m in logs)}

@@ -6,20 +6,10 @@
 # not bring it back when rebuilt. After a restart (same data folder) the point is still cooling
 # and turns ready no sooner than 30 s after its use. Also: tap-object with nothing of its kind on screen fails.
 set -euo pipefail
-bin="${DINOROAM_BIN_DIR:?DINOROAM_BIN_DIR names the folder of the built binaries}/dinoroam"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source "$(dirname "$0")/app_script.bash"
 export TZ=UTC
 run() {  # run SCRIPT EVENTS CLOCK
-    set +e
-    out=$("$bin" --headless --data-dir "$work/data" --script "$1" --events "$2" --seed 1 \
-        --clock "$3" 2>&1)
-    rc=$?
-    set -e
+    run_game --headless --data-dir "$work/data" --script "$1" --events "$2" --seed 1 --clock "$3"
 }
 
 # The home tile (origin) and where things stand on it, in world metres east (x) and north (z).
@@ -75,10 +65,7 @@ SCRIPT
 run "$work/a.txt" "$work/a.jsonl" 2024-03-07T12:00
 [[ $rc == 0 ]] || fail "the first walk exited with $rc: $out"
 
-use=$(python3 - "$work/a.jsonl" <<'PY'
-import json, sys
-
-events = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8")]
+use=$(check_events "the events of the first walk are wrong" "$work/a.jsonl" <<'PY'
 taps = [e for e in events if e["kind"] == "map_tap"]
 def after(t, kind, **match):
     return [e for e in events if e["kind"] == kind and e["t"] >= t and
@@ -124,7 +111,7 @@ assert rebuilt, "the home tile was not built again"
 assert all(s["t"] < catch["t"] for s in spawns), spawns
 print(use["t"])
 PY
-) || fail "the events of the first walk are wrong"
+)
 
 # The restart, the clock 5 s after the use: the point is made cooling and turns ready no
 # sooner than 30 s after its use; a tap while it cools hears "later".
@@ -140,10 +127,7 @@ quit
 SCRIPT
 run "$work/b.txt" "$work/b.jsonl" "$clock_b"
 [[ $rc == 0 ]] || fail "the second walk exited with $rc: $out"
-python3 - "$work/b.jsonl" "$use" <<'PY' || fail "the events after the restart are wrong"
-import json, sys
-
-events = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8")]
+check_events "the events after the restart are wrong" "$work/b.jsonl" "$use" <<'PY'
 use = float(sys.argv[2])
 used_at = use - int(use + 5)  # the use, on this run's game clock (it started at a whole second)
 marks = [e for e in events if e["kind"] == "marker" and e["placeid"] == "-122.4447_37.7702"]

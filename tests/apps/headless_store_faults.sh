@@ -10,9 +10,7 @@
 # - a store the player cannot write (another owner; as root the game runs as nobody) opens
 #   read-only: the game shows and spends the stored coins, and the file stays byte for byte.
 set -euo pipefail
-bin="${DINOROAM_BIN_DIR:?DINOROAM_BIN_DIR names the folder of the built binaries}/dinoroam"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/app_script.bash"
 
 spend_script() {  # ROUNDS [SECONDS of play after them]
     printf 'scene MapScene\nwait 1.5\npress UIMapController.CloseWarningPanel\n'

@@ -5,19 +5,8 @@
 # confirmation of a purchase. Each screenshot must be a real picture, show its widgets' colours
 # where the layout puts them, and differ from the one before.
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-bin="${DINOROAM_BIN_DIR:?DINOROAM_BIN_DIR names the folder of the built binaries}/dinoroam"
-source "$here/client_xvfb.bash"
-work=$(mktemp -d)
-keep="${DINOROAM_SCREENSHOTS:-}"  # a folder to keep the pictures in, for a look
-trap 'stop_xvfb; rm -rf "$work"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-export SDL_AUDIODRIVER=dummy
-start_xvfb
+source "$(dirname "$0")/app_script.bash"
+start_window
 
 cat >"$work/map.txt" <<SCRIPT
 scene MapScene
@@ -33,22 +22,11 @@ press UIShopPanelController.Buy10CatchBall
 wait 0.5
 screenshot $work/confirm.png
 SCRIPT
-set +e
-out=$("$bin" --data-dir "$work/data" --script "$work/map.txt" --events "$work/events.jsonl" 2>&1)
-rc=$?
-set -e
-[[ $rc == 0 ]] || fail "the windowed run exited with $rc: $out"
-[[ -n "$keep" ]] && cp "$work"/{hud,shop,confirm}.png "$keep"/
+run_game_ok "the windowed run" --data-dir "$work/data" --script "$work/map.txt" \
+    --events "$work/events.jsonl"
+keep_pictures "$work"/{hud,shop,confirm}.png
 
-png() { python3 "$here/client_png.py" "$@"; }
-field() { python3 -c "import json,sys; print(json.loads(sys.argv[1])[sys.argv[2]])" "$1" "$2"; }
-at_least() { python3 -c "import sys; sys.exit(not float(sys.argv[1]) >= float(sys.argv[2]))" "$1" "$2"; }
-for shot in hud shop confirm; do
-    [[ -s "$work/$shot.png" ]] || fail "no screenshot $shot.png: $out"
-    s=$(png stats "$work/$shot.png")
-    [[ $(field "$s" width) == 480 && $(field "$s" height) == 800 ]] || fail "$shot is not 480 x 800: $s"
-    at_least "$(field "$s" colors)" 40 || fail "$shot has too few colours: $s"
-done
+for shot in hud shop confirm; do check_screenshot "$shot.png" "$work/$shot.png"; done
 # region NAME FILE X0 Y0 X1 Y1 R G B SHARE: that colour covers at least SHARE of the box.
 region() {
     local share
@@ -66,9 +44,7 @@ for pair in "hud shop" "shop confirm"; do
     changed=$(field "$(png diff "$work/$1.png" "$work/$2.png")" changed_share)
     at_least "$changed" 0.05 || fail "$2 barely differs from $1 (share $changed)"
 done
-python3 - "$work/events.jsonl" <<'PY' || fail "the events do not show the shop and the confirmation"
-import json, sys
-events = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8")]
+check_events "the events do not show the shop and the confirmation" "$work/events.jsonl" <<'PY'
 shown = [e["name"] for e in events if e["kind"] == "panel" and e["active"]]
 assert "ShopPanel" in shown and "buyConfirm" in shown and "CommonPanel" in shown, shown
 PY
