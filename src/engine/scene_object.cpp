@@ -14,16 +14,18 @@ SceneObject::SceneObject(World& world, std::string object_name)
       transform_(*this),
       scene_(world.active_scene()) {}
 
-bool SceneObject::active_in_hierarchy() const {
-    for (const SceneObject* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return !destroyed_;
-}
-
 void SceneObject::set_active(bool active) {
     if (active_ == active) return;
     active_ = active;
+    refresh_ancestry();
     refresh_activity();
+}
+
+void SceneObject::refresh_ancestry() {
+    const bool now = active_ && (!parent_ || parent_->ancestry_active_);
+    if (now == ancestry_active_) return;  // the subtree below already agrees with it
+    ancestry_active_ = now;
+    for (auto* child : children_) child->refresh_ancestry();
 }
 
 void SceneObject::refresh_activity() {
@@ -79,6 +81,7 @@ void SceneObject::set_parent(SceneObject* parent, bool world_position_stays) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    refresh_ancestry();
     transform_.changed();
     if (world_position_stays) {
         transform_.set_position(pos);

@@ -30,7 +30,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     World& world() const { return world_; }
 
     bool active_self() const { return active_; }
-    bool active_in_hierarchy() const;
+    bool active_in_hierarchy() const { return ancestry_active_ && !destroyed_; }
     void set_active(bool active);
 
     SceneObject* parent() const { return parent_; }
@@ -110,11 +110,15 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     }
     // Delivers awake/on_enable or on_disable after the hierarchy's activity changed.
     void refresh_activity();
+    // Takes the kept ancestry flag again for this object and everything below it, before any
+    // handler hears of the change.
+    void refresh_ancestry();
 
     World& world_;
     std::uint64_t serial_;  // order of creation: the tick passes go through objects in it
     Transform transform_;
     bool active_ = true;
+    bool ancestry_active_ = true;  // this object and every ancestor are active (kept, not walked)
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::shared_ptr<Component>> components_;

@@ -31,6 +31,7 @@ void ColliderSnapshot::rebuild(const std::vector<Collider*>& colliders,
 
 void ColliderSnapshot::refresh(ColliderEntry& entry) {
     const Collider& c = *entry.collider;
+    entry.object = &c.object();
     entry.world_version = c.transform().world_version();
     entry.settings = c.shape_settings();
     entry.trigger = entry.settings.is_trigger;
@@ -126,7 +127,7 @@ const std::vector<std::pair<Collider*, Collider*>>& ColliderSnapshot::search_tri
                 if (j == int(i) || (a.trigger && j < int(i))) continue;
                 const ColliderEntry& b = entries_[j];
                 if (!a.bounds.intersects(b.bounds)) continue;
-                if ((a.body && a.body == b.body) || &a.collider->object() == &b.collider->object())
+                if ((a.body && a.body == b.body) || a.object == b.object)
                     continue;
                 if (shapes_overlap(a.shape, b.shape)) pairs_.emplace_back(a.collider, b.collider);
             }

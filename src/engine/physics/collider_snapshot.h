@@ -22,6 +22,7 @@ Rigidbody* nearest_body(const SceneObject& object, const std::vector<Rigidbody*>
 
 struct ColliderEntry {
     Collider* collider = nullptr;
+    const SceneObject* object = nullptr;  // the collider's, kept beside the shape for the search
     Shape shape;
     Bounds bounds;
     Rigidbody* body = nullptr;  // the registered body that moves it, if any
