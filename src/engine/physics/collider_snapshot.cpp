@@ -127,8 +127,7 @@ const std::vector<std::pair<Collider*, Collider*>>& ColliderSnapshot::search_tri
                 if (j == int(i) || (a.trigger && j < int(i))) continue;
                 const ColliderEntry& b = entries_[j];
                 if (!a.bounds.intersects(b.bounds)) continue;
-                if ((a.body && a.body == b.body) || a.object == b.object)
-                    continue;
+                if ((a.body && a.body == b.body) || a.object == b.object) continue;
                 if (shapes_overlap(a.shape, b.shape)) pairs_.emplace_back(a.collider, b.collider);
             }
         }

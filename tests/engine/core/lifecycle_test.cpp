@@ -82,6 +82,61 @@ TEST(Lifecycle, DeactivatingParentDisablesChildren) {
     EXPECT_EQ(log.back(), "c:enable");
 }
 
+// The activity each object keeps for its hierarchy agrees, after every change, with a walk up
+// its parent chain.
+TEST(Lifecycle, KeptHierarchyActivityFollowsEveryChange) {
+    struct Tree {
+        World world;
+        engine::SceneObject& top = world.create_object("top");
+        engine::SceneObject& mid = world.create_object("mid", &top);
+        engine::SceneObject& leaf = world.create_object("leaf", &mid);
+        engine::SceneObject& off = world.create_object("off");
+        Tree() { off.set_active(false); }
+    };
+    auto walked = [](const engine::SceneObject& o) {
+        for (const engine::SceneObject* at = &o; at; at = at->parent())
+            if (!at->active_self()) return false;
+        return true;
+    };
+    struct Case {
+        const char* name;
+        void (*change)(Tree&);
+    };
+    const Case cases[] = {
+        {"top deactivated", [](Tree& t) { t.top.set_active(false); }},
+        {"mid off, then top off and on",
+         [](Tree& t) {
+             t.mid.set_active(false);
+             t.top.set_active(false);
+             t.top.set_active(true);
+         }},
+        {"leaf moved under an inactive parent", [](Tree& t) { t.leaf.set_parent(&t.off); }},
+        {"mid moved under an inactive parent and back",
+         [](Tree& t) {
+             t.mid.set_parent(&t.off, false);
+             t.mid.set_parent(&t.top, false);
+         }},
+        {"inactive parent moved under mid, then switched on",
+         [](Tree& t) {
+             t.off.set_parent(&t.leaf);
+             t.mid.set_active(false);
+             t.off.set_active(true);
+         }},
+        {"leaf off under an inactive parent, then the parent on",
+         [](Tree& t) {
+             t.leaf.set_parent(&t.off);
+             t.leaf.set_active(false);
+             t.off.set_active(true);
+         }},
+    };
+    for (const Case& c : cases) {
+        Tree t;
+        c.change(t);
+        for (engine::SceneObject* o : {&t.top, &t.mid, &t.leaf, &t.off})
+            EXPECT_EQ(o->active_in_hierarchy(), walked(*o)) << c.name << ": " << o->name;
+    }
+}
+
 TEST(Lifecycle, DestroyTakesEffectAtEndOfFrame) {
     World world;
     auto& victim = world.create_object("victim");

@@ -59,6 +59,34 @@ TEST(Visibility, FollowsTheRendererInAndOutOfTheView) {
     EXPECT_EQ(s.log, (std::vector<std::string>{"visible", "invisible", "visible"}));
 }
 
+// A renderer below an object that goes inactive is hidden at the end of that same frame, and
+// seen again once its hierarchy is active; reparenting under an inactive object counts too.
+TEST(Visibility, FollowsTheActivityOfTheHierarchyAbove) {
+    Scene s;
+    auto& holder = s.world.create_object("holder");
+    s.box().set_parent(&holder);
+    auto& parked = s.world.create_object("parked");
+    parked.set_active(false);
+    s.step();
+    ASSERT_TRUE(s.renderer->is_visible());
+
+    holder.set_active(false);
+    s.step();
+    EXPECT_FALSE(s.renderer->is_visible());
+    holder.set_active(true);
+    s.step();
+    EXPECT_TRUE(s.renderer->is_visible());
+
+    s.box().set_parent(&parked);
+    s.step();
+    EXPECT_FALSE(s.renderer->is_visible());
+    parked.set_active(true);
+    s.step();
+    EXPECT_TRUE(s.renderer->is_visible());
+    // The watcher sits on the renderer's object, so it hears only while that object is active.
+    EXPECT_EQ(s.log, (std::vector<std::string>{"visible", "visible", "visible"}));
+}
+
 TEST(Visibility, CamerasLayerMasksAndSwitchingOffCount) {
     Scene s;
     s.box().layer = 8;
