@@ -18,10 +18,11 @@ namespace {
 // What the screen shows where no camera draws: a quiet dusk blue.
 constexpr engine::Color kNoCamera{0.12f, 0.14f, 0.18f, 1};
 
-// The opening in buildings around the avatar, as a share of its largest side; the shader's
-// tube is widest at the camera (1.4 times, and a rim of 1.3 times that) and reaches half the
-// radius past the avatar.
-constexpr float kFocusRadiusShare = 0.8f;
+// The opening in buildings around the avatar, as a share of its largest side: a little over
+// half, so every line of sight to the avatar runs inside it while the opening (and its glassy
+// rim) stays narrow beside the map's figures. The shader's tube is widest at the camera (1.4
+// times, and a rim of 1.3 times that) and reaches half the radius past the avatar.
+constexpr float kFocusRadiusShare = 0.55f;
 constexpr float kTubeWidest = 1.4f * 1.3f;
 constexpr float kTubeBeyond = 0.5f;
 
@@ -145,9 +146,15 @@ void SceneRenderer::render(engine::World& world, int width, int height, CoveredR
     std::vector<Draw> flat, opaque, figures, blended, avatar_draws;
     for (const engine::Camera* camera : cameras) {
         ++stats_.cameras;
-        clear_for(*camera, look);
         const engine::Mat4 view = camera->view_matrix();
         const engine::Mat4 projection = camera->projection_matrix();
+        if (avatar_box_only_ && avatar.bounds) {
+            const PixelBox box = screen_box(*avatar.bounds, projection * view, width, height);
+            const int y0 = std::max(box.y, bottom);
+            const int y1 = std::min(box.y + box.height, height - top);
+            glScissor(box.x, y0, box.width, std::max(y1 - y0, 0));
+        }
+        clear_for(*camera, look);
         const engine::Frustum frustum(projection * view);
         const engine::Vec3 eye = camera->transform().position();
         shader_.set_camera(view, projection, eye, look);

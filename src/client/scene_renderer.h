@@ -10,7 +10,9 @@
 // reach the GPU through a MeshCache with a per-frame upload budget. Only what can show is
 // drawn: renderers outside the view are left out, buildings away from the
 // line of sight to the avatar skip the opening's per-pixel work, and rows of the screen the
-// interface covers edge to edge are not drawn. Main thread (GL context), after the World's
+// interface covers edge to edge are not drawn. Drawing for the avatar's measure alone, it
+// draws only the pixels of the avatar's box on screen: the hidden share comes out as in a
+// whole picture, for a fraction of the work. Main thread (GL context), after the World's
 // frame.
 #pragma once
 
@@ -48,6 +50,8 @@ class SceneRenderer {
     // rows at its top and bottom.
     void render(engine::World& world, int width, int height, CoveredRows covered = {});
     const SceneFrameStats& stats() const { return stats_; }
+    // Draws only the screen box around the avatar (the rest of the picture is left as it was).
+    void set_avatar_box_only(bool on) { avatar_box_only_ = on; }
 
   private:
     SceneRenderer(SceneShader shader, std::unique_ptr<ParticleRenderer> particles)
@@ -60,6 +64,7 @@ class SceneRenderer {
     PictureTextures pictures_;
     AvatarOcclusion occlusion_;
     SceneFrameStats stats_;
+    bool avatar_box_only_ = false;
 };
 
 }  // namespace client

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace client {
 
@@ -28,6 +29,30 @@ bool near_sight_line(const engine::Bounds& box, engine::Vec3 eye, engine::Vec3 f
         if (near > far) return false;
     }
     return true;
+}
+
+PixelBox screen_box(const engine::Bounds& box, const engine::Mat4& view_projection, int width,
+                    int height) {
+    const PixelBox whole{0, 0, width, height};
+    float x0 = std::numeric_limits<float>::max(), y0 = x0;
+    float x1 = std::numeric_limits<float>::lowest(), y1 = x1;
+    for (int corner = 0; corner < 8; ++corner) {
+        const engine::Vec3 p{corner & 1 ? box.max.x : box.min.x, corner & 2 ? box.max.y : box.min.y,
+                             corner & 4 ? box.max.z : box.min.z};
+        const engine::Vec4 clip = view_projection * engine::Vec4(p, 1);
+        if (clip.w <= 1e-6f) return whole;
+        x0 = std::min(x0, clip.x / clip.w);
+        x1 = std::max(x1, clip.x / clip.w);
+        y0 = std::min(y0, clip.y / clip.w);
+        y1 = std::max(y1, clip.y / clip.w);
+    }
+    auto to_pixels = [](float ndc, int size) { return (ndc + 1) * 0.5f * float(size); };
+    const int left = std::clamp(int(std::floor(to_pixels(x0, width))) - 1, 0, width);
+    const int right = std::clamp(int(std::ceil(to_pixels(x1, width))) + 1, 0, width);
+    const int bottom = std::clamp(int(std::floor(to_pixels(y0, height))) - 1, 0, height);
+    const int top = std::clamp(int(std::ceil(to_pixels(y1, height))) + 1, 0, height);
+    if (left >= right || bottom >= top) return {};
+    return {left, bottom, right - left, top - bottom};
 }
 
 }  // namespace client

@@ -17,23 +17,27 @@
 namespace client {
 
 WindowHost::WindowHost(engine::World& world, std::filesystem::path data_folder,
-                       SmoothingMode smoothing)
+                       SmoothingMode smoothing, bool avatar_view_only)
     : world_(world),
       data_folder_(std::move(data_folder)),
       input_(world.input()),
-      smoothing_(smoothing) {}
+      smoothing_(avatar_view_only ? SmoothingMode::None : smoothing),
+      avatar_view_only_(avatar_view_only) {}
 
 engine::Result<std::unique_ptr<WindowHost>> WindowHost::open(engine::World& world,
                                                              const WindowOptions& options,
                                                              std::filesystem::path data_folder) {
-    std::unique_ptr<WindowHost> host(
-        new WindowHost(world, std::move(data_folder), options.smoothing));
+    const char* view_only = std::getenv("DINOROAM_AVATAR_VIEW_ONLY");
+    std::unique_ptr<WindowHost> host(new WindowHost(world, std::move(data_folder),
+                                                    options.smoothing,
+                                                    view_only && std::string(view_only) == "1"));
     auto window = Window::open(options);
     if (!window) return engine::make_error(window.error());
     host->window_ = std::move(window).value();
     auto scene = SceneRenderer::create();
     if (!scene) return engine::make_error(scene.error());
     host->scene_ = std::move(scene).value();
+    host->scene_->set_avatar_box_only(host->avatar_view_only_);
     auto ui = UiPainter::create(host->window_->sdl(), host->window_->gl_context());
     if (!ui) return engine::make_error(ui.error());
     host->ui_ = std::move(ui).value();
@@ -50,7 +54,7 @@ WindowHost::~WindowHost() {
 }
 
 bool WindowHost::fixed_frame() {
-    pacer_.wait();
+    if (!avatar_view_only_) pacer_.wait();
     return frame(engine::ScriptContext::kFrameStep);
 }
 
@@ -115,7 +119,7 @@ void WindowHost::draw() {
     scene_->render(world_, screen.width, screen.height,
                    covered_rows(interface, screen.width, screen.height));
     target_.end_scene();
-    ui_->paint(interface, screen.width, screen.height);
+    if (!avatar_view_only_) ui_->paint(interface, screen.width, screen.height);
     target_.present_to_window();
     window_->swap();
 }

@@ -9,7 +9,10 @@
 // With DINOROAM_FRAME_LOG set to a file name, the time each frame took (events, World step,
 // drawing and presenting, in milliseconds), its samples per pixel, the share of the avatar
 // hidden and its smoothing are written there as CSV when the host closes; the frame-time benchmark
-// and the avatar-view test read it. Main thread only.
+// and the avatar-view test read it. With DINOROAM_AVATAR_VIEW_ONLY=1 the window draws only
+// what the avatar's measure needs, as fast as it can: the scene within the avatar's box on
+// screen, no interface, no smoothing, scripted frames not held to real time (the avatar-view
+// test, which walks minutes of play on a software renderer). Main thread only.
 #pragma once
 
 #include <filesystem>
@@ -60,7 +63,8 @@ class WindowHost {
     bool any_screenshot_failed() const { return screenshot_failed_; }
 
   private:
-    WindowHost(engine::World& world, std::filesystem::path data_folder, SmoothingMode smoothing);
+    WindowHost(engine::World& world, std::filesystem::path data_folder, SmoothingMode smoothing,
+               bool avatar_view_only);
     bool frame(float dt);
     void take_events();
     void draw();
@@ -79,6 +83,7 @@ class WindowHost {
     bool closing_ = false;
     bool screenshot_failed_ = false;
     bool draw_failed_ = false;
+    bool avatar_view_only_ = false;
     std::vector<FrameRecord> frames_;
     std::optional<std::filesystem::path> frame_log_;
 };

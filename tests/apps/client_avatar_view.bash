@@ -4,8 +4,10 @@
 # lines at walking pace) or track (a GPX track replayed, zigzagging through the blocks around
 # the place). The window counts, each frame, the share of the avatar's pixels the scene hides;
 # the walk fails when more than 5 % of its frames hide more than 20 % of the avatar.
+# The window draws only the avatar's box on screen, as fast as it can (DINOROAM_AVATAR_VIEW_ONLY),
+# which measures each frame as a whole picture would; given SHOTS, a folder, it draws whole
+# pictures at the game's pace and keeps three of them there. One ctest a walk.
 # Usage: DINOROAM_BIN_DIR=build/dev/bin bash tests/apps/client_avatar_view.bash WALK [SHOTS]
-# (a minute of play in the window per walk: run by hand or by the release checks, not in ctest)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 bin="${DINOROAM_BIN_DIR:?DINOROAM_BIN_DIR names the folder of the built binaries}/dinoroam"
@@ -61,9 +63,11 @@ open(f"{work}/walk.txt", "w").write("\n".join(lines) + "\n")
 PY
 track=()
 [[ $walk == track ]] && track=(--track "$work/walk.gpx")
-[[ -n $shots ]] && mkdir -p "$shots"
+# The window draws only what the measure needs unless the walk keeps pictures.
+view_only=1
+[[ -n $shots ]] && mkdir -p "$shots" && view_only=0
 set +e
-DINOROAM_FRAME_LOG="$work/frames.csv" "$bin" --data-dir "$work/data" --script "$work/walk.txt" \
+DINOROAM_AVATAR_VIEW_ONLY=$view_only DINOROAM_FRAME_LOG="$work/frames.csv" "$bin" --data-dir "$work/data" --script "$work/walk.txt" \
     --clock 2024-06-01T12:00:00 "${track[@]}" ${shots:+--screenshot "$shots/$walk-end.png"} \
     >"$work/out.txt" 2>&1
 rc=$?

@@ -3,6 +3,8 @@
 
 #include "client/view_culling.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 namespace client {
 namespace {
 
@@ -27,6 +29,28 @@ TEST(ViewCulling, TheSightLineReachesBoxesWithinItsRadiusUpToJustPastTheFocus) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(near_sight_line(c.box, eye, focus, 3, 1), c.near) << c.what;
+}
+
+TEST(ViewCulling, AScreenBoxHoldsWhatTheBoxCoversAndGivesUpBehindTheCamera) {
+    // A camera at the origin looking down -z with a 90 degree view on a 100 x 100 screen: a point
+    // at depth d and height h lands h / d of the half-screen above the middle (a box 10 m ahead
+    // spanning 0.2 to 0.4 of the half-screen covers pixels 60 to 70, so 59 to 71 grown).
+    const engine::Mat4 view_projection =
+        glm::perspective(glm::radians(90.0f), 1.0f, 0.1f, 1000.0f) *
+        glm::lookAt(engine::Vec3(0), engine::Vec3(0, 0, -1), engine::Vec3(0, 1, 0));
+    struct Case {
+        engine::Bounds box;
+        PixelBox expected;
+        const char* what;
+    } cases[] = {
+        {{{-1.02f, -1.02f, -10}, {1.02f, 1.02f, -10}}, {43, 43, 14, 14}, "ahead, a pixel grown"},
+        {{{2.02f, 2.02f, -10}, {3.98f, 3.98f, -10}}, {59, 59, 12, 12}, "up and to the right"},
+        {{{-50, -1.02f, -10}, {50, 1.02f, -10}}, {0, 43, 100, 14}, "wider than the view: clamped"},
+        {{{30, 30, -10}, {40, 40, -10}}, {}, "wholly off screen"},
+        {{{-1, -1, -10}, {1, 1, 5}}, {0, 0, 100, 100}, "reaching behind the camera"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(screen_box(c.box, view_projection, 100, 100), c.expected) << c.what;
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ namespace {
 // Map dinosaurs stand at least this tall (metres), a map's marker more than an animal: over
 // the roofs of the nearby blocks, taller on screen than the avatar's ring is wide, so one is
 // found at a glance down the street.
-constexpr float kMapFigureMinHeight = 16.0f;
+constexpr float kMapFigureMinHeight = 20.0f;
 
 // The named layer's index; the default layer when no user layer is left for it (logged by Layers).
 int layer_named(const char* name) {
