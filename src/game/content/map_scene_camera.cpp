@@ -34,11 +34,11 @@ struct Look {
 };
 
 // Night, dusk, morning and evening, day, noon: sky, fog, ground, daylight, ambient light. At
-// night the sky is dark, but the map keeps a bright, barely blue moonlight: lit about two thirds
-// as strongly as by day, streets, water, parks and roofs keep their own colours apart.
+// night the sky is dark, but the map keeps a bright moonlight, only a little blue: lit about two
+// thirds as strongly as by day, streets by class, water, parks and roofs keep their own colours.
 // clang-format off
 constexpr Look kLooks[] = {
-    {{0.06f, 0.08f, 0.20f, 1}, {0.10f, 0.12f, 0.24f, 1}, {0.55f, 0.58f, 0.70f, 1}, 0.45f, {0.27f, 0.29f, 0.40f, 1}},
+    {{0.06f, 0.08f, 0.20f, 1}, {0.10f, 0.12f, 0.24f, 1}, {0.58f, 0.60f, 0.68f, 1}, 0.50f, {0.28f, 0.30f, 0.36f, 1}},
     {{0.55f, 0.42f, 0.58f, 1}, {0.62f, 0.52f, 0.60f, 1}, {0.72f, 0.66f, 0.72f, 1}, 0.55f, {0.20f, 0.19f, 0.26f, 1}},
     {{0.95f, 0.72f, 0.52f, 1}, {0.92f, 0.80f, 0.70f, 1}, {0.95f, 0.88f, 0.82f, 1}, 0.85f, {0.22f, 0.21f, 0.23f, 1}},
     {{0.53f, 0.76f, 0.95f, 1}, {0.74f, 0.84f, 0.93f, 1}, {1.00f, 1.00f, 1.00f, 1}, 1.00f, {0.21f, 0.23f, 0.26f, 1}},
