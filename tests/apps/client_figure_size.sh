@@ -5,18 +5,9 @@
 # seed that puts a dinosaur on the start tile and with one that leaves the tile empty; what
 # differs between the two pictures is the dinosaur. DINOROAM_SCREENSHOTS=DIR keeps the pictures.
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-bin="${DINOROAM_BIN_DIR:?DINOROAM_BIN_DIR names the folder of the built binaries}/dinoroam"
-source "$here/client_xvfb.bash"
-work=$(mktemp -d)
-trap 'stop_xvfb; rm -rf "$work"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-export SDL_AUDIODRIVER=dummy TZ=UTC
-start_xvfb
+source "$(dirname "$0")/app_script.bash"
+export TZ=UTC
+start_window
 
 # The first fix puts the origin on tile 10477-25332-16 (its centre 37.768544 -122.445374); seed 1
 # puts a dinosaur 10 m east and 10 m north of that centre, seed 4 leaves the tile empty. The
@@ -45,15 +36,12 @@ done
 for i in 0 1; do
     wait "${pids[$i]}" || { tail -20 "$work/out${seeds[$i]}.txt"; fail "a windowed walk failed"; }
 done
-[[ -n "${DINOROAM_SCREENSHOTS:-}" ]] && for f in far near; do
-    cp "$work/${f}1.png" "$DINOROAM_SCREENSHOTS/dinosaur-$([[ $f == far ]] && echo 40 || echo 8)m.png"
-done
+cp "$work/far1.png" "$work/dinosaur-40m.png"
+cp "$work/near1.png" "$work/dinosaur-8m.png"
+keep_pictures "$work/dinosaur-40m.png" "$work/dinosaur-8m.png"
 
-python3 - "$here" "$work" <<'PY' || fail "the dinosaur does not stand out on the map"
-import csv, json, sys
-sys.path.insert(0, sys.argv[1])
-from client_png import read_png
-work = sys.argv[2]
+check_pictures "the dinosaur does not stand out on the map" <<'PY'
+import csv
 
 def spawned_on_start_tile(seed):
     events = [json.loads(line) for line in open(f"{work}/events{seed}.jsonl")]
