@@ -9,16 +9,10 @@
 # pictures at the game's pace and keeps three of them there. One ctest a walk.
 # Usage: DINOROAM_BIN_DIR=build/dev/bin bash tests/apps/client_avatar_view.bash WALK [SHOTS]
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-bin="${DINOROAM_BIN_DIR:?DINOROAM_BIN_DIR names the folder of the built binaries}/dinoroam"
 walk=${1:?a walk: north, east, south, west or track}
 shots=${2:-}
-source "$here/client_xvfb.bash"
-work=$(mktemp -d)
-trap 'stop_xvfb; rm -rf "$work"' EXIT
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-export SDL_AUDIODRIVER=dummy
-start_xvfb
+source "$(dirname "$0")/app_script.bash"
+start_window
 
 walk_start=5
 python3 - "$walk" "$work" "$walk_start" "$shots" <<'PY'
@@ -72,7 +66,7 @@ DINOROAM_AVATAR_VIEW_ONLY=$view_only DINOROAM_FRAME_LOG="$work/frames.csv" "$bin
     >"$work/out.txt" 2>&1
 rc=$?
 set -e
-[[ $rc == 0 ]] || { tail -20 "$work/out.txt"; echo "FAIL: the $walk walk exited with $rc" >&2; exit 1; }
+[[ $rc == 0 ]] || { tail -20 "$work/out.txt"; fail "the $walk walk exited with $rc"; }
 
 python3 - "$work/frames.csv" "$walk" "$walk_start" <<'PY'
 import csv, sys
