@@ -61,9 +61,9 @@ track=()
 view_only=1
 [[ -n $shots ]] && mkdir -p "$shots" && view_only=0
 set +e
-DINOROAM_AVATAR_VIEW_ONLY=$view_only DINOROAM_FRAME_LOG="$work/frames.csv" "$bin" --data-dir "$work/data" --script "$work/walk.txt" \
-    --clock 2024-06-01T12:00:00 "${track[@]}" ${shots:+--screenshot "$shots/$walk-end.png"} \
-    >"$work/out.txt" 2>&1
+DINOROAM_AVATAR_VIEW_ONLY=$view_only DINOROAM_FRAME_LOG="$work/frames.csv" \
+    "$bin" --data-dir "$work/data" --script "$work/walk.txt" --clock 2024-06-01T12:00:00 \
+    "${track[@]}" ${shots:+--screenshot "$shots/$walk-end.png"} >"$work/out.txt" 2>&1
 rc=$?
 set -e
 [[ $rc == 0 ]] || { tail -20 "$work/out.txt"; fail "the $walk walk exited with $rc"; }
