@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 seconds="${FUZZ_SECONDS:-60}"
 version="${FUZZ_CLANG_VERSION:-16}"
 build=build/fuzz
-all_targets=(mvt_decoder gzip gpx nmea settings script)
+all_targets=(mvt_decoder gzip gpx nmea settings script promo_descriptor)
 read -r -a targets <<<"${FUZZ_TARGETS:-${all_targets[*]}}"
 [[ "$seconds" =~ ^[1-9][0-9]*$ ]] || { echo "fuzz: FUZZ_SECONDS must be a whole number of seconds"; exit 2; }
 [[ "$version" =~ ^[0-9]+$ ]] || { echo "fuzz: FUZZ_CLANG_VERSION must be a number such as 16"; exit 2; }

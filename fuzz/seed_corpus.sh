@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 out="${1:?usage: seed_corpus.sh OUT}"
 mvt=node_modules/@mapbox/mvt-fixtures
-targets=(mvt_decoder gzip gpx nmea settings script)
+targets=(mvt_decoder gzip gpx nmea settings script promo_descriptor)
 
 rm -rf "$out"
 for t in "${targets[@]}"; do mkdir -p "$out/$t"; done
@@ -25,7 +25,7 @@ add() {
 }
 
 shopt -s nullglob globstar
-for t in gpx nmea settings script; do add "$t" fuzz/seeds/"$t"/*; done
+for t in gpx nmea settings script promo_descriptor; do add "$t" fuzz/seeds/"$t"/*; done
 add gpx tests/fixtures/**/*.gpx
 add nmea tests/fixtures/**/*.nmea
 add settings tests/fixtures/**/settings*.json

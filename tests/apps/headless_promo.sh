@@ -37,8 +37,9 @@ SCRIPT
     --events "$work/events.jsonl" --clock 2024-05-02T10:00 >"$work/out.txt" 2>&1 ||
     fail "the run failed: $(cat "$work/out.txt")"
 
-# Icons keep their "icon" name plus ".png"; promotional pictures their name as it is.
-for file in adsMore.json icon_0.png.png icon_1.png.png icon_2.png.png adsFull.json promo_0.jpg; do
+# Icons keep their "icon" name plus ".png"; promotional pictures their name as it is; both in
+# a folder of their own.
+for file in adsMore.json more_apps_icons/icon_{0,1,2}.png.png adsFull.json promo_pictures/promo_0.jpg; do
     [[ -s "$work/data/$file" ]] || fail "no $file in the data folder"
 done
 python3 - "$work/events.jsonl" <<'PY' || fail "the events of the promotion run are wrong"

@@ -7,7 +7,11 @@ the test that started it, even if that test dies). Paths:
   /files/NAME     FOLDER/NAME as it is now (the test may change it between requests), or 404
   /hang/NAME      answers only after 30 s (or when the server stops)
   /big/NAME       3 MB of data without a length header
-  /stats          {"requests": N, "paths": [every path asked, in order]} (not counted)
+  /huge/NAME      announces 100 MB and sends it as fast as it is taken
+  /endless/NAME   100 MB without a length header, as fast as it is taken
+  /truncated/NAME FOLDER/NAME's length announced, half of its bytes sent, then the end
+  /stats          {"requests": N, "paths": [every path asked, in order], "streamed": bytes
+                  sent by /huge and /endless} (not counted)
 """
 import http.server
 import json
@@ -18,6 +22,7 @@ import threading
 folder = sys.argv[1]
 lock = threading.Lock()
 asked = []
+streamed = [0]
 stopping = threading.Event()
 
 
@@ -34,10 +39,25 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(body)
 
+    def stream(self, total, announce):
+        self.send_response(200)
+        if announce:
+            self.send_header("Content-Length", str(total))
+        self.end_headers()
+        chunk = b"\x89PNG" + b"\0" * ((64 << 10) - 4)
+        for _ in range(total // len(chunk)):
+            if stopping.is_set():
+                return
+            self.wfile.write(chunk)
+            with lock:
+                streamed[0] += len(chunk)
+
     def do_GET(self):
         if self.path == "/stats":
             with lock:
-                body = json.dumps({"requests": len(asked), "paths": asked}).encode()
+                body = json.dumps(
+                    {"requests": len(asked), "paths": asked, "streamed": streamed[0]}
+                ).encode()
             return self.send(200, body)
         with lock:
             asked.append(self.path)
@@ -54,6 +74,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.send(200, b"late")
             elif kind == "big":
                 self.send(200, b"{" * (3 << 20), length=False)
+            elif kind in ("huge", "endless"):
+                self.stream(100 << 20, announce=kind == "huge")
+            elif kind == "truncated":
+                path = os.path.join(folder, os.path.basename(name))
+                if not os.path.isfile(path):
+                    return self.send(404, b"not found")
+                with open(path, "rb") as f:
+                    body = f.read()
+                self.send_response(200)
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body[: len(body) // 2])
             else:
                 self.send(404, b"not found")
         except (BrokenPipeError, ConnectionResetError):

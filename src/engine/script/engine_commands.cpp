@@ -6,6 +6,7 @@
 #include "engine/event_log.h"
 #include "engine/key_names.h"
 #include "engine/log.h"
+#include "engine/script/clock_command.h"
 #include "engine/script/screen_target.h"
 #include "engine/script/script_commands.h"
 #include "engine/script/script_context.h"
@@ -165,6 +166,7 @@ void add_engine_commands(ScriptCommands& commands) {
     commands.add("scroll", "scroll NOTCHES", parse_scroll);
     commands.add("press", "press OPERATION", parse_press);
     commands.add("quit", "quit", parse_quit);
+    add_clock_command(commands);
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 //   press OPERATION            clicks the on-screen button bound to "Type.Op", else calls the
 //                              operation on the first component that binds it; a frame follows
 //   quit                       ends the run
+//   clock SHIFT                moves the wall clock ("-3d", "+72h"; clock_command.h)
 // Each input command ends with a frame in which the release is seen.
 #pragma once
 

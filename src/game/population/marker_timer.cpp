@@ -23,14 +23,21 @@ void MarkerTimer::start() {
     currentTime = CDTime;
 }
 
-int MarkerTimer::elapsed() const {
+int MarkerTimer::elapsed() {
     GameDataManager* store = GameDataManager::Instance(world());
     if (!store) return CDTime;  // no store: nothing remembered, the point is ready
-    const std::int64_t since =
-        static_cast<std::int64_t>(whole_seconds_between(oldestDate, world().clock().now_utc())) -
-        store->getInactiveTime(placeid);
-    return static_cast<int>(
-        std::clamp<std::int64_t>(since, std::int64_t{INT32_MIN}, std::int64_t{INT32_MAX}));
+    const int now = whole_seconds_between(oldestDate, world().clock().now_utc());
+    const int used = store->getInactiveTime(placeid);
+    const std::int64_t since = std::int64_t{now} - used;
+    if (since < 0) {
+        // Used "later" than now: the clock was set back. Counting from that stamp would hold the
+        // point for as long as the clock was moved; the cooldown starts again from now instead.
+        engine::Log::info("Supply point " + placeid + ": its use lies " + std::to_string(-since) +
+                          " s ahead of the clock; its cooldown counts from now");
+        store->insertTimer(placeid, now);
+        return 0;
+    }
+    return static_cast<int>(std::min<std::int64_t>(since, INT32_MAX));
 }
 
 void MarkerTimer::initMarker(const std::string& place_id) {

@@ -2,7 +2,8 @@
 // reach, then cools down for `CDTime` seconds. The moment of use is stored in the game-data store
 // under the point's identity (`placeid`), so a point made again (its tile rebuilt, the next run)
 // starts cooling or ready by it. While cooling the point counts down once a second, but only
-// while a camera sees it; on becoming visible it catches up from the stored moment.
+// while a camera sees it; on becoming visible it catches up from the stored moment. A wall clock
+// moved forward ends a cooldown early; one moved back restarts it from now, never longer.
 //
 // The look follows the state: the renderers in `markerRenderer` show `activeTexture` while
 // ready and `inactiveTexture` while cooling; without renderers `activeObj` is shown only while
@@ -56,7 +57,9 @@ class MarkerTimer : public engine::Component {
     void inactiveMarker();
 
   private:
-    int elapsed() const;  // seconds since the stored use; very large without one
+    // Seconds since the stored use; very large without one. A use stored ahead of the clock
+    // (the clock was set back) is moved to now, so the cooldown lasts at most CDTime.
+    int elapsed();
     void start_counting();
     void show_look(bool ready);
     void report() const;

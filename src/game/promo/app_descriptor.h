@@ -6,6 +6,7 @@
 // Pure data and functions, any thread.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,15 +30,21 @@ struct AppItem {
 
 struct MoreAppsDescriptor {
     int Version = 0;
-    int AppsCount = 0;  // the length of "games"
+    int AppsCount = 0;  // the apps read: the length of "games", at most kMaxDescriptorApps
     std::vector<AppItem> Items;
 
     void Print(std::string_view prefix) const;  // "Version: V, AppsCount: N"
 };
 using CrossPromoDescriptor = MoreAppsDescriptor;
 
-// Reads a descriptor; any failure logs a warning "<prefix>Json parse error" followed by the
-// failure's message and gives nothing.
+// A descriptor larger than this is refused: the caches keep only what they can read back.
+inline constexpr std::size_t kMaxDescriptorBytes = 1u << 20;
+// Apps read from one descriptor; the ones after them are left out, with a warning.
+inline constexpr int kMaxDescriptorApps = 100;
+
+// Reads a descriptor; any failure (a text over kMaxDescriptorBytes, a "Version" that is no whole
+// number an int holds, a missing or mistyped key) logs a warning "<prefix>Json parse error"
+// followed by the failure's message and gives nothing.
 std::optional<MoreAppsDescriptor> parse_descriptor(std::string_view json, std::string_view prefix);
 
 // Whether an "icon" value may name a file in the data folder: not empty, not "." or "..", no

@@ -34,10 +34,11 @@ int today(engine::World& world) {
     return world.clock().local_now().day_of_year;
 }
 
+// A stored moment; one that is no count of ticks (or lies before the year 1) counts as never.
 std::int64_t parse_ticks(const std::string& text) {
     std::int64_t value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size() ? value : 0;
+    return ec == std::errc() && end == text.data() + text.size() && value > 0 ? value : 0;
 }
 
 }  // namespace
@@ -95,10 +96,15 @@ void CrossPromoController::awake() {
     if (std::filesystem::exists(cross_promo_utils::GetSettingsFilePath(world()))) {
         CrossDebug("----already have adsFull.json---");
         loadConfig();
-        updateUI(false);
-    } else {
-        checkForUpdates();
+        if (_currentDesc) {
+            updateUI(false);
+            return;
+        }
+        engine::Log::warning(
+            "CrossPromo: the cached descriptor cannot be read: it is downloaded "
+            "again");
     }
+    checkForUpdates();
 }
 
 void CrossPromoController::loadConfig() {

@@ -2,7 +2,8 @@
 // its promotional picture and two buttons to its store page. Made once per run (a second one
 // destroys itself) and kept across scene loads. When it is made, and only if at least `hours`
 // have passed since the card last showed (or it never did), it prepares in the background: it
-// keeps its own copy of the descriptor ("adsFull.json"), downloads it when there is none or once
+// keeps its own copy of the descriptor ("adsFull.json"), downloads it when there is none (or none
+// it can read) or once
 // a day later in the year than the last accepted one, and makes sure the picture of the app
 // whose turn it is ("AdsFullIndex") is on the phone. `ShowPromoWindow` shows the card only
 // once that picture is there, moves the turn on to the next app and records the showing; the

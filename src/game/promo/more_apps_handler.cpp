@@ -56,10 +56,13 @@ void MoreAppsHandler::awake() {
 void MoreAppsHandler::start() {
     if (engine::SceneObject* button = _moreAppsBtn.get()) button->set_active(false);
     loadStaticItems();
-    if (more_apps_utils::ConfigFileExists(world())) {
-        loadConfig();
+    if (more_apps_utils::ConfigFileExists(world())) loadConfig();
+    if (_currentDesc) {
         start_routine(updateUI(false));
     } else {
+        if (more_apps_utils::ConfigFileExists(world()))
+            engine::Log::warning(std::string(kPrefix) +
+                                 "the cached descriptor cannot be read: it is downloaded again");
         checkForUpdates();
     }
     Verbose("data path: " + more_apps_utils::GetSettingsFilePath(world()).string());

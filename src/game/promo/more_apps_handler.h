@@ -1,7 +1,8 @@
 // MoreAppsHandler: the more-apps page, on the page's list object next to its list view
 // (MoreAppsScrollController) and, optionally, the fixed list (ItemLoader). When it starts it
 // shows the fixed list, then the cached descriptor ("adsMore.json") with its cached icons; it
-// downloads the descriptor when there is no cache, or once a day later in the year than the
+// downloads the descriptor when there is no cache (or one it cannot read), or once a day later
+// in the year than the
 // last accepted one, and a strictly newer version replaces the file, the day stamp and every
 // icon. At most one download per run. Each icon is downloaded once, one at a time in list
 // order, and kept as a JPEG file named by its "icon" value plus ".png". An app whose "icon" is

@@ -77,6 +77,11 @@ std::shared_ptr<Sprite> SpriteFromTex2d(const engine::Picture& image) {
 engine::Status save_as_jpeg(const engine::Picture& picture, const fs::path& path) {
     auto jpeg = platform::encode_jpeg(picture);
     if (!jpeg) return engine::make_error(jpeg.error());
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    if (ec)
+        return engine::make_error("cannot make " + path.parent_path().string() + ": " +
+                                  ec.message());
     return write_file_replacing(path, *jpeg);
 }
 
@@ -84,6 +89,14 @@ namespace {
 
 const fs::path& data_folder(engine::World& world) {
     return world.service<PromoConfig>().data_folder;
+}
+
+fs::path more_apps_icons(engine::World& world) {
+    return data_folder(world) / "more_apps_icons";
+}
+
+fs::path promo_pictures(engine::World& world) {
+    return data_folder(world) / "promo_pictures";
 }
 
 std::shared_ptr<Sprite> sprite_from_file(const fs::path& path) {
@@ -103,10 +116,10 @@ bool ConfigFileExists(engine::World& world) {
     return fs::is_regular_file(GetSettingsFilePath(world), ec);
 }
 fs::path GetImagePath(engine::World& world, std::string_view name) {
-    return data_folder(world) / (std::string(name) + ".png");
+    return more_apps_icons(world) / (std::string(name) + ".png");
 }
 fs::path GetImagePath(engine::World& world, int index) {
-    return data_folder(world) / ("MoreAppIcon_" + std::to_string(index) + ".png");
+    return more_apps_icons(world) / ("MoreAppIcon_" + std::to_string(index) + ".png");
 }
 std::shared_ptr<Sprite> GetSprite(engine::World& world, std::string_view name) {
     return sprite_from_file(GetImagePath(world, name));
@@ -123,7 +136,7 @@ fs::path GetSettingsFilePath(engine::World& world) {
     return data_folder(world) / "adsFull.json";
 }
 fs::path GetImagePath(engine::World& world, std::string_view name) {
-    return data_folder(world) / std::string(name);
+    return promo_pictures(world) / std::string(name);
 }
 std::shared_ptr<Sprite> GetPromoSprite(engine::World& world, std::string_view name) {
     return sprite_from_file(GetImagePath(world, name));

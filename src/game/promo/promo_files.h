@@ -1,7 +1,10 @@
 // The promotion pages' files in the persistent data folder: the cached descriptors, the icons
-// and promotional pictures, and how they are read and written. Every write goes to a temporary
-// name beside the file and is renamed over it, so a run killed mid-write never leaves a cut-off
-// file that would count as cached. Reads of cached text are capped in size. Main thread.
+// and promotional pictures, and how they are read and written. The pictures take the names the
+// server gives them, so each page keeps them in a folder of their own ("more_apps_icons",
+// "promo_pictures"), where no name can reach the player's store, the descriptors or anything
+// else of the game. Every write goes to a temporary name beside the file and is renamed over
+// it, so a run killed mid-write never leaves a cut-off file that would count as cached. Reads
+// of cached text are capped in size. Main thread.
 #pragma once
 
 #include <filesystem>
@@ -12,6 +15,7 @@
 
 #include "engine/result.h"
 #include "engine/ui/raw_image.h"
+#include "game/promo/app_descriptor.h"
 #include "game/promo/promo_sprite.h"
 
 namespace engine {
@@ -20,7 +24,7 @@ class World;
 
 namespace game {
 
-inline constexpr std::size_t kMaxCachedTextBytes = 1u << 20;
+inline constexpr std::size_t kMaxCachedTextBytes = kMaxDescriptorBytes;
 
 // Replaces `file` through a temporary file in the same folder.
 engine::Status write_file_replacing(const std::filesystem::path& file, std::string_view bytes);
@@ -32,20 +36,20 @@ bool delete_file_if_present(const std::filesystem::path& file);
 std::shared_ptr<engine::Picture> LoadPNG(const std::filesystem::path& path);
 // A sprite of the whole picture (a copy of its pixels), centre pivot, 40 pixels per unit.
 std::shared_ptr<Sprite> SpriteFromTex2d(const engine::Picture& image);
-// Encodes a downloaded picture as JPEG and writes it over `path`.
+// Encodes a downloaded picture as JPEG and writes it over `path`, making its folder if needed.
 engine::Status save_as_jpeg(const engine::Picture& picture, const std::filesystem::path& path);
 
-// The more-apps page's files ("adsMore.json" and icons "<icon>.png").
+// The more-apps page's files ("adsMore.json"; icons "more_apps_icons/<icon>.png").
 namespace more_apps_utils {
 std::filesystem::path GetSettingsFilePath(engine::World& world);
 bool ConfigFileExists(engine::World& world);
 std::filesystem::path GetImagePath(engine::World& world, std::string_view name);
-std::filesystem::path GetImagePath(engine::World& world, int index);  // "MoreAppIcon_<i>.png"
+std::filesystem::path GetImagePath(engine::World& world, int index);  // ".../MoreAppIcon_<i>.png"
 std::shared_ptr<Sprite> GetSprite(engine::World& world, std::string_view name);
 std::shared_ptr<Sprite> GetSprite(engine::World& world, int index);
 }  // namespace more_apps_utils
 
-// The promotion window's files ("adsFull.json" and pictures named by "icon" itself).
+// The promotion window's files ("adsFull.json"; pictures "promo_pictures/<icon>", no extension).
 namespace cross_promo_utils {
 std::filesystem::path GetSettingsFilePath(engine::World& world);
 std::filesystem::path GetImagePath(engine::World& world, std::string_view name);

@@ -3,10 +3,13 @@
 // instead when none is left.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <set>
 
+#include "engine/clock.h"
 #include "engine/random.h"
+#include "game/content/item_templates.h"
 #include "game/state/game_data_manager.h"
 #include "map_screen_world.h"
 
@@ -63,6 +66,34 @@ TEST_F(Items, ARunningLureOrPairOfBootsRefusesASecondUseAndNoneLeftOpensTheShop)
     map().UseMagicBoots();
     EXPECT_TRUE(shown(map().ShopPanel));
     EXPECT_FALSE(store.IsUseMagicBoots);
+}
+
+// The lure and the boots run on game time: the wall clock moved by days while they run (a
+// phone's date changed by hand) neither ends them early nor holds them longer.
+TEST_F(Items, TheLureAndTheBootsKeepTheirTimesWhenTheWallClockJumpsByDays) {
+    auto& store = *game::GameDataManager::Instance(world());
+    game::register_item_templates(world());  // the lure's object stays until its dinosaur comes
+    for (const auto jump : {std::chrono::hours(-72), std::chrono::hours(72)}) {
+        SCOPED_TRACE(jump.count());
+        world().run_for(1);
+        map().UseLure();
+        map().UseMagicBoots();
+        ASSERT_TRUE(store.IsUseLure);
+        ASSERT_TRUE(store.IsUseMagicBoots);
+        world().run_for(3);
+        auto& clock = dynamic_cast<engine::ManualClock&>(world().clock());
+        clock.set_utc(clock.now_utc() + jump);
+        world().run_for(6.8);  // 9.8 s after the use
+        EXPECT_TRUE(store.IsUseLure);
+        world().run_for(0.4);
+        EXPECT_FALSE(store.IsUseLure) << "the lure's dinosaur came at 10 s";
+        world().run_for(168.6);  // 178.8 s after the use
+        EXPECT_TRUE(store.IsUseMagicBoots);
+        EXPECT_EQ(text(map().MagicBootsTimeLabel), "00:01");
+        world().run_for(0.4);
+        EXPECT_FALSE(store.IsUseMagicBoots) << "the boots ended at 179 s";
+        EXPECT_EQ(text(map().MagicBootsTimeLabel), "00:00");
+    }
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 // the look of each state, and the stored timer written on use and removed once ready.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
+#include "engine/clock.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_primitives.h"
 #include "engine/render/mesh_renderer.h"
@@ -143,6 +145,57 @@ TEST_F(MarkerTimerTest, APointOutOfViewTurnsReadyWhenSeenAfterItsCooldownAndKeep
     EXPECT_TRUE(timer.isAcive);
     EXPECT_EQ(look(), "ready");
     EXPECT_NE(store().getInactiveTime(kPlace), 0);  // left for the next creation to remove
+}
+
+// The wall clock moved by days during a cooldown: forward ends it at the next look, back
+// restarts it from then at most, and the countdown on screen keeps to game time either way.
+TEST_F(MarkerTimerTest, AWallClockMovedByDaysNeverHoldsAPointLongerThanItsCooldown) {
+    using std::chrono::hours;
+    enum class Then { StayInView, LookAwayAndBack, Rebuild };
+    struct Case {
+        const char* what;
+        hours jump;
+        Then then;
+        double ready_after;  // game seconds from the jump, about
+    };
+    const Case cases[] = {
+        {"back, in view", hours(-72), Then::StayInView, 26},
+        {"forward, in view", hours(72), Then::StayInView, 26},
+        {"back, out of view and back", hours(-72), Then::LookAwayAndBack, 32},
+        {"forward, out of view and back", hours(72), Then::LookAwayAndBack, 1},
+        {"back, tile rebuilt", hours(-72), Then::Rebuild, 31},
+        {"forward, tile rebuilt", hours(72), Then::Rebuild, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        set_local_time(state_test::local_date(2024, 3, 7));
+        store().RemoveTimer(kPlace);
+        game::MarkerTimer* timer = &create();
+        run(0.1);
+        timer->clickMarkMakeInactive(kPlace);
+        run(5);  // five ticks of the countdown
+        auto& clock = dynamic_cast<engine::ManualClock&>(world().clock());
+        clock.set_utc(clock.now_utc() + c.jump);
+        if (c.then == Then::LookAwayAndBack) {
+            timer->transform().set_position(kOutOfView);
+            run(0.5);
+            timer->transform().set_position(kInView);
+        } else if (c.then == Then::Rebuild) {
+            world().destroy(timer->object());
+            run(0.1);
+            timer = &create();
+        }
+        double waited = 0;
+        while (!timer->isAcive && waited < 100) {
+            run(0.1);
+            waited += 0.1;
+        }
+        EXPECT_TRUE(timer->isAcive);
+        EXPECT_NEAR(waited, c.ready_after, 1.5);
+        EXPECT_LE(store().getInactiveTime(kPlace), now()) << "no use is left ahead of the clock";
+        world().destroy(timer->object());
+        run(0.1);
+    }
 }
 
 TEST_F(MarkerTimerTest, WithoutRenderersTheReadyOnlyObjectShowsTheState) {

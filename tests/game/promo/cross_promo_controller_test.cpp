@@ -44,7 +44,8 @@ TEST_F(CrossPromo, AFreshInstallShowsAppZeroOnceAndTheNextStartsFollowTheTwelveH
     publish("full.json", 1, kThree);
     auto& promo = start_run();
     ASSERT_TRUE(promo.CrossPromoLoaded());
-    EXPECT_TRUE(std::filesystem::exists(data / "raptor.jpg")) << "named by icon, no extension";
+    EXPECT_TRUE(std::filesystem::exists(data / "promo_pictures" / "raptor.jpg"))
+        << "named by icon, no extension";
     EXPECT_TRUE(std::filesystem::exists(data / "adsFull.json"));
     EXPECT_TRUE(world().find("PromoButton")) << "shown once the picture is ready";
 
@@ -91,7 +92,8 @@ TEST_F(CrossPromo, ASingleAppDescriptorNeverShows) {
     auto& promo = start_run();
     EXPECT_TRUE(engine::Log::contains("全部安装"));
     EXPECT_FALSE(promo.CrossPromoLoaded());
-    EXPECT_FALSE(std::filesystem::exists(data / "raptor.jpg")) << "no picture is loaded";
+    EXPECT_FALSE(std::filesystem::exists(data / "promo_pictures" / "raptor.jpg"))
+        << "no picture is loaded";
     promo.ShowPromoWindow();
     EXPECT_FALSE(window_shown());
     EXPECT_EQ(prefs().GetInt(keys::kFirstShowCross), 0);
@@ -112,15 +114,16 @@ TEST_F(CrossPromo, ANewerDescriptorDeletesThePicturesOfTheOldOne) {
     publish("full.json", 1, kThree);
     auto& first = start_run();
     first.ShowPromoWindow();
-    std::ofstream(data / "ptero.jpg") << "stale";
+    std::ofstream(data / "promo_pictures" / "ptero.jpg") << "stale";
     // Each pass counts one app gone through: the second pass of a run needs three apps.
     publish("full.json", 2,
             {{"Stego", "com.maker.stego", "stego.jpg"}, kThree[2], {"Bronto", "b.b", "b.jpg"}});
     restart_at(state_test::local_date(2024, 3, 8, 13));
     auto& next = start_run();
-    EXPECT_FALSE(std::filesystem::exists(data / "raptor.jpg"));
-    EXPECT_FALSE(std::filesystem::exists(data / "ptero.jpg"));
-    EXPECT_TRUE(std::filesystem::exists(data / "trike.jpg")) << "the turn (1) is now trike";
+    EXPECT_FALSE(std::filesystem::exists(data / "promo_pictures" / "raptor.jpg"));
+    EXPECT_FALSE(std::filesystem::exists(data / "promo_pictures" / "ptero.jpg"));
+    EXPECT_TRUE(std::filesystem::exists(data / "promo_pictures" / "trike.jpg"))
+        << "the turn (1) is now trike";
     EXPECT_EQ(prefs().GetInt(keys::kUpdateAdsFullTime), 68);
     EXPECT_TRUE(next.CrossPromoLoaded());
 }
@@ -131,6 +134,40 @@ TEST_F(CrossPromo, AFailedDownloadWritesNothingAndShowsNothing) {
     EXPECT_FALSE(std::filesystem::exists(data / "adsFull.json"));
     promo.ShowPromoWindow();
     EXPECT_FALSE(window_shown());
+}
+
+// The time rule counts from the stored showing on the wall clock: moved back by days it answers
+// no until 12 hours past the showing come round again, moved forward it answers yes; a stored
+// moment that is no count of ticks counts as never shown.
+TEST_F(CrossPromo, TheTwelveHourRuleFollowsAWallClockMovedByDays) {
+    publish("full.json", 1, kThree);
+    auto& promo = start_run();
+    promo.ShowPromoWindow();
+    ASSERT_TRUE(window_shown());
+    auto& clock = dynamic_cast<engine::ManualClock&>(world().clock());
+    const auto shown_at = clock.now_utc();
+    struct Case {
+        std::chrono::hours from_showing;
+        bool may_show;
+    };
+    for (const Case c : {Case{std::chrono::hours(-72), false}, Case{std::chrono::hours(11), false},
+                         Case{std::chrono::hours(13), true}, Case{std::chrono::hours(72), true}}) {
+        clock.set_utc(shown_at + c.from_showing);
+        EXPECT_EQ(promo.CanShowAds(12), c.may_show) << c.from_showing.count() << " h";
+    }
+    for (const char* stored : {"-9223372036854775808", "-1", "soon", "99999999999999999999"}) {
+        prefs().SetString(keys::kAdsLastShowed, stored);
+        EXPECT_TRUE(promo.CanShowAds(12)) << stored;
+    }
+
+    // The next start three days before the showing loads nothing.
+    clock.set_utc(shown_at);
+    prefs().SetString(keys::kAdsLastShowed, std::to_string(game::local_time_ticks(world())));
+    const int asked = server.requests();
+    restart_at(state_test::local_date(2024, 3, 4, 12));
+    EXPECT_FALSE(start_run().CrossPromoLoaded());
+    EXPECT_TRUE(engine::Log::contains("----------------No show time---------------"));
+    EXPECT_EQ(server.requests(), asked);
 }
 
 }  // namespace

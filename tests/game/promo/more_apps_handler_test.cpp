@@ -3,6 +3,8 @@
 // must not become paths.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/ui/button.h"
 #include "game/promo/item_view.h"
 #include "game/promo/more_apps_handler.h"
@@ -16,11 +18,7 @@ namespace {
 using promo_test::App;
 using promo_test::read_file;
 
-const std::vector<App> kThree = {
-    {"Raptor Run", "com.maker.raptor", "raptor"},
-    {"Ptero Skies", "com.maker.ptero", "ptero"},
-    {"Trike Farm", "com.maker.trike", "trike"},
-};
+const std::vector<App>& kThree = promo_test::kThreeApps;
 constexpr int kMarch7 = 67;  // day of the year of the state world's date
 
 class MoreApps : public promo_test::PromoWorld {
@@ -48,6 +46,9 @@ class MoreApps : public promo_test::PromoWorld {
         return out;
     }
     std::filesystem::path cached(const std::string& name) { return data / name; }
+    std::filesystem::path icon_file(const std::string& name) {
+        return data / "more_apps_icons" / name;
+    }
     int stamp() { return prefs().GetInt(game::prefs_keys::kUpdateAdsMoreTime, -1); }
 };
 
@@ -57,7 +58,7 @@ TEST_F(MoreApps, FirstStartKeepsTheDescriptorTheDayAndThreeIconsAndListsThem) {
     EXPECT_EQ(read_file(cached("adsMore.json")), text) << "the text as downloaded";
     EXPECT_EQ(stamp(), kMarch7);
     for (const App& app : kThree) {
-        const std::string icon = read_file(cached(app.icon + ".png"));
+        const std::string icon = read_file(icon_file(app.icon + ".png"));
         ASSERT_GE(icon.size(), 2u) << app.icon;
         EXPECT_EQ(icon.substr(0, 2), "\xFF\xD8") << "kept as JPEG whatever the name says";
     }
@@ -91,32 +92,32 @@ TEST_F(MoreApps, ANewerVersionReplacesEveryIconAndDropsTheIndexFilesOfGonePlaces
     publish("more.json", 1, kThree);
     start_page();
     for (int i = 0; i < 3; ++i)
-        std::ofstream(cached("MoreAppIcon_" + std::to_string(i) + ".png")) << "old";
+        std::ofstream(icon_file("MoreAppIcon_" + std::to_string(i) + ".png")) << "old";
     const std::string newer = publish("more.json", 2, {kThree[0]}, 40);
-    const std::string old_icon = read_file(cached("raptor.png"));
+    const std::string old_icon = read_file(icon_file("raptor.png"));
 
     restart_at(state_test::local_date(2024, 3, 8));
     start_page();
     EXPECT_EQ(read_file(cached("adsMore.json")), newer);
     EXPECT_EQ(stamp(), kMarch7 + 1);
-    EXPECT_NE(read_file(cached("raptor.png")), old_icon) << "downloaded again";
-    EXPECT_TRUE(std::filesystem::exists(cached("MoreAppIcon_0.png")));
-    EXPECT_FALSE(std::filesystem::exists(cached("MoreAppIcon_1.png")));
-    EXPECT_FALSE(std::filesystem::exists(cached("MoreAppIcon_2.png")));
+    EXPECT_NE(read_file(icon_file("raptor.png")), old_icon) << "downloaded again";
+    EXPECT_TRUE(std::filesystem::exists(icon_file("MoreAppIcon_0.png")));
+    EXPECT_FALSE(std::filesystem::exists(icon_file("MoreAppIcon_1.png")));
+    EXPECT_FALSE(std::filesystem::exists(icon_file("MoreAppIcon_2.png")));
     EXPECT_EQ(titles(), std::vector<std::string>{"Raptor Run"});
 }
 
 TEST_F(MoreApps, AVersionThatIsNotNewerChangesNothingAndIsCheckedAgainNextRun) {
     const std::string text = publish("more.json", 3, kThree);
     start_page();
-    const std::string icon = read_file(cached("ptero.png"));
+    const std::string icon = read_file(icon_file("ptero.png"));
     publish("more.json", 3, {kThree[1]}, 10);
     restart_at(state_test::local_date(2024, 3, 9));
     const int asked = server.requests();
     start_page();
     EXPECT_EQ(server.requests(), asked + 1) << "the descriptor only";
     EXPECT_EQ(read_file(cached("adsMore.json")), text);
-    EXPECT_EQ(read_file(cached("ptero.png")), icon);
+    EXPECT_EQ(read_file(icon_file("ptero.png")), icon);
     EXPECT_EQ(stamp(), kMarch7);
     EXPECT_EQ(list().ItemCount(), 3);
 }
@@ -125,7 +126,7 @@ TEST_F(MoreApps, ServersThatFailLeaveTheCachesAsTheyWere) {
     const std::string text = publish("more.json", 1, kThree);
     serve("garbage.json", "{\"Version\": 9, \"games\": [{\"name\": 1}]");
     start_page();
-    const std::string icon = read_file(cached("trike.png"));
+    const std::string icon = read_file(icon_file("trike.png"));
     struct Case {
         std::string url;
         std::string says;
@@ -142,7 +143,7 @@ TEST_F(MoreApps, ServersThatFailLeaveTheCachesAsTheyWere) {
         start_page(c.url);
         EXPECT_TRUE(engine::Log::contains(c.says)) << c.url;
         EXPECT_EQ(read_file(cached("adsMore.json")), text) << c.url;
-        EXPECT_EQ(read_file(cached("trike.png")), icon) << c.url;
+        EXPECT_EQ(read_file(icon_file("trike.png")), icon) << c.url;
         EXPECT_EQ(stamp(), kMarch7) << c.url;
         EXPECT_EQ(list().ItemCount(), 3) << "the cached list stays" << c.url;
     }
@@ -173,10 +174,12 @@ TEST_F(MoreApps, OnlyPlainIconNamesBecomeFilesAndAMissingIconLeavesOnlyItsAppOut
     EXPECT_EQ(titles(), std::vector<std::string>{"Fine"});
     EXPECT_TRUE(engine::Log::contains("MoreAppsPage: Failded to load image"));
     EXPECT_FALSE(std::filesystem::exists(data.path().parent_path() / "escape.png"));
-    std::size_t files = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(data.path()))
-        ++files;
-    EXPECT_EQ(files, 2u) << "adsMore.json and fine.png only";
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(data.path()))
+        files.push_back(std::filesystem::relative(entry.path(), data.path()).string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"adsMore.json", "more_apps_icons",
+                                               "more_apps_icons/fine.png"}));
 }
 
 TEST_F(MoreApps, AStampLaterInTheYearHoldsTheCheckBack) {

@@ -26,6 +26,13 @@ struct App {
     std::string name, pkg, icon;
 };
 
+// Three apps whose pictures are plain names.
+inline const std::vector<App> kThreeApps = {
+    {"Raptor Run", "com.maker.raptor", "raptor"},
+    {"Ptero Skies", "com.maker.ptero", "ptero"},
+    {"Trike Farm", "com.maker.trike", "trike"},
+};
+
 inline std::string read_file(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
