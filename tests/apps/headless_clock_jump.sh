@@ -4,13 +4,7 @@
 # point cools for its 30 s from then, not for three days. Used again and the clock set forward
 # three days: built again, it is ready at once. Game time is not moved by either.
 set -euo pipefail
-bin="${DINOROAM_BIN_DIR:?DINOROAM_BIN_DIR names the folder of the built binaries}/dinoroam"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source "$(dirname "$0")/app_script.bash"
 export TZ=UTC
 
 # In reach of the supply point "-122.4447_37.7702" of the home tile (55 m east and 176 m north
@@ -37,24 +31,14 @@ fix $near_supply 5
 wait 10
 quit
 SCRIPT
-set +e
-out=$("$bin" --headless --data-dir "$work/data" --script "$work/jump.txt" \
-    --events "$work/jump.jsonl" --seed 1 --clock 2024-03-07T12:00 2>&1)
-rc=$?
-set -e
-[[ $rc == 0 ]] || fail "the run exited with $rc: $out"
-python3 - "$work/jump.jsonl" <<'PY' || fail "the events of the clock jumps are wrong"
-import json, sys
-
-events = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8")]
+run_script jump --data-dir "$work/data" --seed 1 --clock 2024-03-07T12:00
+check_events "the events of the clock jumps are wrong" "$work/jump.jsonl" <<'PY'
 place = "-122.4447_37.7702"
-taps = [e for e in events if e["kind"] == "map_tap" and e["tag"] == "Markers1"]
+taps = at("map_tap", tag="Markers1")
 assert len(taps) == 2, taps
 back_use, forward_use = taps[0]["t"], taps[1]["t"]
-marks = [e for e in events if e["kind"] == "marker" and e["placeid"] == place]
-rewards = [e for e in events if e["kind"] == "reward"]
-assert len(rewards) == 2, rewards
-logs = [e["msg"] for e in events if e["kind"] == "log"]
+marks = at("marker", placeid=place)
+assert len(at("reward")) == 2, at("reward")
 assert any("clock -3d: the wall clock reads 2024-03-04T12:00" in m for m in logs), logs
 assert any("its cooldown counts from now" in m for m in logs), "the set-back clock is not said"
 
@@ -64,15 +48,14 @@ between = [m for m in marks if back_use <= m["t"] < forward_use]
 assert between and not between[0]["ready"], between
 ready = [m for m in between if m["ready"]]
 assert ready, ("never ready again after the clock was set back", between)
-returned = [e for e in events if e["kind"] == "script" and e["line"] == 9]
+returned = at("script", line=9)
 assert returned, "the walk back was not played"
 assert 30 <= ready[0]["t"] - returned[0]["t"] <= 65, (ready[0], returned[0])
 
 # Set forward: the point made again is ready at once.
 after = [m for m in marks if m["t"] >= forward_use]
 assert after and not after[0]["ready"], after  # the use itself
-assert any(m["ready"] for m in after[1:]), after
-first_ready = next(m for m in after if m["ready"])
-assert first_ready["t"] - forward_use < 30, (first_ready, forward_use)
+first_ready = next((m for m in after if m["ready"]), None)
+assert first_ready and first_ready["t"] - forward_use < 30, (first_ready, forward_use)
 PY
 echo "headless clock jump: ok"
