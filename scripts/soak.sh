@@ -1,83 +1,55 @@
 #!/usr/bin/env bash
-# make soak: a long headless run of the game on a scripted ride around San Francisco, judged at
-# the end. The ride loops a square of three tiles a side through the map data (a fix every
-# second, about 10 m apart, so tiles are built and let go all the time) and once a lap jumps
-# far outside the data and back, re-centring the world on generated tiles and again on the
-# real ones. Game time runs at the fixed 60 Hz step, much faster than real time.
+# make soak: a long headless run of the game on a random play session around San Francisco
+# (scripts/soak_session.py, seeded by SOAK_SEED): walking over the map data with taps and
+# throws at dinosaurs, supply points, shop purchases and videos, lures, magic boots and the
+# screen's panels, now and then a jump far outside the data and back that re-centres the world.
+# The game checks its invariants after every frame (--check-invariants: holdings never
+# negative, the map screen's state agreeing with its panels, no destroyed object still listed,
+# only the map window's tiles held). Game time runs at the fixed 60 Hz step, much faster than
+# real time.
 #
-# Passes when: the game exits 0 after the whole script; no error line is logged; the peak
-# resident memory stays within the bound and stops growing once the first lap is done (it may
-# grow at most SOAK_MAX_GROWTH_MB over the second half of the run); no tile is built twice without being let go between,
-# and the tiles alive at the end are the map's window around the last fix and nothing more.
-#   SOAK_MINUTES=20          minutes of game time
+# Passes when: the game exits 0 after the whole script; no error line is logged (a broken
+# invariant is one); the invariants were checked on every frame; the peak resident memory
+# stays within the bound and stops growing (it may grow at most SOAK_MAX_GROWTH_MB over the
+# second half of the run); no tile is built twice without being let go between, and the tiles
+# alive at the end are the map's window around the last fix and nothing more.
+#   SOAK_MINUTES=120         minutes of game time
 #   SOAK_MAX_RSS_MB=512      bound on the peak resident memory
 #   SOAK_MAX_GROWTH_MB=32    bound on its growth over the second half of the run
-#   SOAK_SEED=7              the run's random seed
-#   BIN_DIR=build/bin        the release binaries (cmake --preset release)
+#   SOAK_SEED=7              the session's and the game's random seed
+#   SOAK_SETTLE=30           game seconds at the last place before the end
+#   BIN_DIR=build/bin        the binaries (the release preset; the test suite uses its own)
 #   SOAK_OUT=build/soak      where the script, events, output and memory samples stay
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin="${BIN_DIR:-build/bin}/dinoroam"
-minutes="${SOAK_MINUTES:-20}"
+minutes="${SOAK_MINUTES:-120}"
 max_rss_mb="${SOAK_MAX_RSS_MB:-512}"
 max_growth_mb="${SOAK_MAX_GROWTH_MB:-32}"
 seed="${SOAK_SEED:-7}"
+settle="${SOAK_SETTLE:-30}"
 out="${SOAK_OUT:-build/soak}"
 [[ -x "$bin" ]] || { echo "soak: no $bin: build the release preset first (cmake --preset release)"; exit 1; }
 [[ "$minutes" =~ ^[1-9][0-9]*$ ]] || { echo "soak: SOAK_MINUTES must be a whole number of minutes"; exit 2; }
 for bound in "$max_rss_mb" "$max_growth_mb"; do
     [[ "$bound" =~ ^[0-9]+$ ]] || { echo "soak: memory bounds must be whole numbers of MiB"; exit 2; }
 done
+[[ "$seed" =~ ^[0-9]+$ && "$settle" =~ ^[0-9]+$ ]] ||
+    { echo "soak: SOAK_SEED and SOAK_SETTLE must be whole numbers"; exit 2; }
 rm -rf "$out"
 mkdir -p "$out"
 
-python3 - "$out/ride.txt" "$minutes" <<'PY'
-import math, sys
-
-ZOOM = 16
-def centre(x, y):  # geographic centre of z16 tile x, y
-    n = 2 ** ZOOM
-    lat = math.degrees(math.atan(math.sinh(math.pi * (1 - 2 * (y + 0.5) / n))))
-    return lat, (x + 0.5) / n * 360 - 180
-
-# The lap: tile centres of a square inside the San Francisco data, the far point well past the
-# distance at which the world re-centres.
-corners = [centre(*t) for t in [(10475, 25331), (10478, 25331), (10478, 25334), (10475, 25334)]]
-far = (37.9600, -122.4300)
-STEP_M = 10.0
-M_PER_DEG = 111_320.0
-
-def leg(a, b):
-    dy = (b[0] - a[0]) * M_PER_DEG
-    dx = (b[1] - a[1]) * M_PER_DEG * math.cos(math.radians(a[0]))
-    steps = max(1, round(math.hypot(dx, dy) / STEP_M))
-    return [(a[0] + (b[0] - a[0]) * i / steps, a[1] + (b[1] - a[1]) * i / steps) for i in range(steps)]
-
-lap = []
-for i, a in enumerate(corners):
-    lap += leg(a, corners[(i + 1) % len(corners)])
-    if i == 1:  # the excursion: a minute on generated tiles, then straight back
-        lap += [(far[0], far[1] + 0.0001 * k) for k in range(60)]
-
-seconds = int(sys.argv[2]) * 60
-with open(sys.argv[1], "w") as f:
-    f.write("# The soak ride, written by scripts/soak.sh\n")
-    for second in range(seconds):
-        lat, lon = lap[second % len(lap)]
-        f.write(f"fix {lat:.6f} {lon:.6f} 5\nwait 1\n")
-    # Time for the last tiles to arrive: workers run in real time, the script does not.
-    f.write("wait 300\nquit\n")
-PY
+python3 scripts/soak_session.py "$out/session.txt" "$minutes" "$seed" "$settle"
 
 echo "soak: $minutes minutes of game time on $bin"
 started=$(date +%s)
-"$bin" --headless --script "$out/ride.txt" --events "$out/events.jsonl" --data-dir "$out/data" \
-    --seed "$seed" --clock 2024-05-01T10:00 >"$out/output.txt" 2>&1 &
+"$bin" --headless --check-invariants --script "$out/session.txt" --events "$out/events.jsonl" \
+    --data-dir "$out/data" --seed "$seed" --clock 2024-05-01T10:00 >"$out/output.txt" 2>&1 &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT  # an interrupted soak leaves no game behind
 # The kernel's peak resident size of the process (VmHWM), sampled until it is gone. A run
 # slower than real time has hung and is stopped.
-limit=$((minutes * 60 + 300))
+limit=$((minutes * 60 + settle + 300))
 : >"$out/memory.txt"
 while kill -0 "$pid" 2>/dev/null; do
     if (($(date +%s) - started > limit)); then
@@ -120,6 +92,13 @@ if not run or run[-1].get("result") != "quit":
 errors = [e["msg"] for e in events if e["kind"] == "log" and e.get("level") == "error"]
 if errors:
     problems.append(f"{len(errors)} error lines, the first: " + "; ".join(errors[:3]))
+checked = [e for e in events if e["kind"] == "invariants"]
+frames = run[-1].get("frames", 0) if run else 0
+if not checked:
+    problems.append("no invariants event: the game did not check its invariants")
+elif checked[-1]["breaks"] or checked[-1]["frames"] < frames:
+    problems.append(f"invariants checked on {checked[-1]['frames']} of {frames} frames, "
+                    f"{checked[-1]['breaks']} breaks")
 samples = [int(line) for line in open(memory_file) if line.strip()]
 peak_mb = max(samples, default=0) / 1024
 growth_mb = (samples[-1] - samples[len(samples) // 2]) / 1024 if samples else 0
@@ -164,13 +143,24 @@ else:
     problems.append("no location event: the ride never moved the player")
 
 kinds = Counter(e["kind"] for e in events)
+presses = [e for e in events if e["kind"] == "press"]
+catches = Counter(e.get("result") for e in events if e["kind"] == "catch")
+prefs = {}
+for e in events:
+    if e["kind"] == "prefs":
+        prefs[e["key"]] = e.get("value")
 actions = Counter(e["action"] for e in events if e["kind"] == "tile")
 warnings = sum(1 for e in events if e["kind"] == "log" and e.get("level") == "warning")
 game_minutes = (events[-1]["t"] if events else 0) / 60
 print(f"soak: {game_minutes:.1f} game minutes, {run[-1]['frames'] if run else 0} frames, "
       f"{kinds['location']} locations, {kinds['origin']} origins, "
       f"tiles {actions['built']} built / {actions['discarded']} discarded / {len(live)} alive at the end, "
-      f"{kinds['spawn']} spawns, {warnings} warnings, {len(errors)} errors, "
+      f"{kinds['spawn']} spawns, {sum(p['found'] for p in presses)} of {len(presses)} presses "
+      f"answered, catches {dict(catches)}, {kinds['lure']} lure and {kinds['boots']} boots events, "
+      f"{kinds['state']} state changes, {kinds['panel']} panel events, holdings at the end: "
+      f"{ {k: prefs.get(k) for k in ('User_coin', 'User_dinoball', 'User_LureCount', 'User_BootsCount')} }, "
+      f"invariants checked on {checked[-1]['frames'] if checked else 0} frames, "
+      f"{warnings} warnings, {len(errors)} errors, "
       f"peak resident memory {peak_mb:.0f} MiB ({growth_mb:+.1f} MiB over the second half)")
 if problems:
     for p in problems:

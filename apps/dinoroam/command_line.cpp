@@ -74,6 +74,8 @@ const std::vector<Option>& options() {
         {"--seed", "N", "seed the random source with N", set_seed},
         {"--screenshot", "FILE", "write a PNG of the window to FILE after the script",
          path_into(&CommandLine::screenshot)},
+        {"--check-invariants", nullptr,
+         "check the game's state after every frame; a broken rule fails the run", nullptr},
         {"--help", nullptr, "show this help and exit", nullptr},
     };
     return table;
@@ -103,6 +105,7 @@ engine::Result<CommandLine> parse_command_line(int argc, const char* const* argv
                 return engine::make_error(std::string(option->name) + " takes no value");
             if (arg == "--help") cl.help = true;
             if (arg == "--headless") cl.headless = true;
+            if (arg == "--check-invariants") cl.check_invariants = true;
             continue;
         }
         std::string value;
@@ -136,7 +139,8 @@ std::string help_text(bool window_mode) {
         "\nScript commands, one a line: wait SECONDS, fix LAT LON [ACCURACY_M],\n"
         "gps off|initializing|failed, tap X Y, drag X0 Y0 X1 Y1 SECONDS, press OPERATION,\n"
         "tap-object WHAT (the nearest object on screen whose tag or name is WHAT, e.g. Dino,\n"
-        "Markers1, Player; none on screen fails the run), key KEY SECONDS, scene NAME,\n"
+        "Markers1, Player; none on screen fails the run), with if-there after WHAT or\n"
+        "OPERATION only what is on screen is tapped or pressed, key KEY SECONDS, scene NAME,\n"
         "screenshot FILE, quit. Points are pixels of a 1080 x 1920 screen, origin bottom left,\n"
         "in a window too.\n";
     text +=

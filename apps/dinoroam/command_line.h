@@ -15,6 +15,7 @@
 struct CommandLine {
     bool help = false;
     bool headless = false;
+    bool check_invariants = false;
     std::optional<std::filesystem::path> script;
     std::optional<std::filesystem::path> events;
     std::optional<std::filesystem::path> data_dir;

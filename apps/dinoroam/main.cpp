@@ -102,6 +102,7 @@ int main(int argc, char** argv) {
     config.seed = cl.seed;
     config.track = cl.track;
     config.screenshot = cl.screenshot;
+    config.check_invariants = cl.check_invariants;
 
     config.early_log = early_log.take();
     config.install_ad_sdks = [settings = config.settings](engine::World& world) {

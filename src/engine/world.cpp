@@ -304,4 +304,22 @@ void World::unload_scene_objects() {
     end_deferred_removals();
 }
 
+std::optional<std::string> World::stale_reference() const {
+    if (deferring_removals_ > 0) return std::nullopt;  // mid-pass: the lists are swept after it
+    for (const auto& o : objects_) {
+        if (o->destroyed_) return "the destroyed object \"" + o->name + "\" is still listed";
+        if (o->parent_ && o->parent_->destroyed_)
+            return "\"" + o->name + "\" has the destroyed parent \"" + o->parent_->name + "\"";
+        for (const SceneObject* child : o->children_)
+            if (child->destroyed_)
+                return "\"" + o->name + "\" has the destroyed child \"" + child->name + "\"";
+        for (const auto& c : o->components_)
+            if (c->destroyed_)
+                return "\"" + o->name + "\" holds its destroyed " + c->type_name_ + " component";
+    }
+    for (const Ticking& t : ticking_)
+        if (!t.component || t.component->destroyed_) return "a destroyed component is still ticked";
+    return std::nullopt;
+}
+
 }  // namespace engine

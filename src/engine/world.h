@@ -28,6 +28,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -95,6 +96,10 @@ class World {
     const std::string& active_scene() const { return active_scene_; }
     void set_active_scene(std::string name) { active_scene_ = std::move(name); }
     void unload_scene_objects();
+    // Between frames: names the first destroyed object or component the World still lists (an
+    // object, a parent or child link, a component of a live object, a tick entry), or nothing.
+    // A consistency check for long runs; linear in the objects and components.
+    std::optional<std::string> stale_reference() const;
 
     // --- services ---
     Time& time() { return time_; }

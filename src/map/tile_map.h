@@ -75,6 +75,7 @@ class TileMap : public engine::Component {
     MapTile* tile(const TileId& id) const;  // a tile the map holds (loading or loaded), or null
     std::vector<MapTile*> tiles() const;
     bool ready() const;  // every tile the map holds has loaded
+    LocationBase* followed() const { return listening_to_.get(); }  // null while not listening
     const WorldProjection& projection() const { return projection_; }
     const std::shared_ptr<engine::Material>& material(MeshLayer layer) const;
 

@@ -51,10 +51,30 @@ Result<ScriptAction> parse_tap(const ScriptArgs& args) {
     return ScriptAction([p = *point](ScriptContext& ctx) { tap_pixel(ctx, ctx.screen_point(p)); });
 }
 
+// The optional last word of `tap-object` and `press` that lets a step find nothing: a player who
+// sees no such thing, or no such button, taps nothing and plays on.
+constexpr std::string_view kIfThere = "if-there";
+
+Result<bool> optional_if_there(const ScriptArgs& args, std::size_t index) {
+    if (args.size() <= index) return false;
+    if (args.text(index) != kIfThere)
+        return make_error("the word after the first must be " + std::string(kIfThere) + ", got '" +
+                          args.text(index) + "'");
+    return true;
+}
+
 Result<ScriptAction> parse_tap_object(const ScriptArgs& args) {
-    if (auto count = args.expect_count(1, 1); !count) return make_error(count.error());
-    return ScriptAction([what = args.text(0)](ScriptContext& ctx) {
+    if (auto count = args.expect_count(1, 2); !count) return make_error(count.error());
+    auto lenient = optional_if_there(args, 1);
+    if (!lenient) return make_error(lenient.error());
+    return ScriptAction([what = args.text(0), lenient = *lenient](ScriptContext& ctx) {
         auto target = find_screen_target(ctx.world(), what);
+        if (!target && lenient) {
+            Log::info("Script line " + std::to_string(ctx.line()) + ": tap-object " + what +
+                      ": none on screen, nothing tapped");
+            ctx.run_frames(1);
+            return;
+        }
         if (!target) {
             ctx.fail("tap-object " + what + ": no object tagged or named '" + what +
                      "' is on screen");
@@ -123,13 +143,19 @@ Result<ScriptAction> parse_scroll(const ScriptArgs& args) {
     });
 }
 
-void run_press(ScriptContext& ctx, const std::string& operation) {
+// `buttons_only`: only a shown button may answer, as for a player's finger.
+void run_press(ScriptContext& ctx, const std::string& operation, bool buttons_only) {
     World& world = ctx.world();
     const char* via = nullptr;
     if (auto* ui = world.find_service<UiService>(); ui && ui->press(operation))
         via = "button";
-    else if (world.call_operation(operation))
+    else if (!buttons_only && world.call_operation(operation))
         via = "operation";
+    if (!via && buttons_only) {
+        EventLog::emit_to(world, "press", {{"operation", operation}, {"found", false}});
+        ctx.run_frames(1);
+        return;
+    }
     if (via) {
         EventLog::emit_to(world, "press",
                           {{"operation", operation}, {"found", true}, {"via", via}});
@@ -142,12 +168,16 @@ void run_press(ScriptContext& ctx, const std::string& operation) {
 }
 
 Result<ScriptAction> parse_press(const ScriptArgs& args) {
-    if (auto count = args.expect_count(1, 1); !count) return make_error(count.error());
+    if (auto count = args.expect_count(1, 2); !count) return make_error(count.error());
+    auto buttons_only = optional_if_there(args, 1);
+    if (!buttons_only) return make_error(buttons_only.error());
     const std::string& operation = args.text(0);
     auto dot = operation.find('.');
     if (dot == 0 || dot == std::string::npos || dot + 1 == operation.size())
         return make_error("OPERATION must be Type.Operation, got '" + operation + "'");
-    return ScriptAction([operation](ScriptContext& ctx) { run_press(ctx, operation); });
+    return ScriptAction([operation, buttons_only = *buttons_only](ScriptContext& ctx) {
+        run_press(ctx, operation, buttons_only);
+    });
 }
 
 Result<ScriptAction> parse_quit(const ScriptArgs& args) {
@@ -160,11 +190,11 @@ Result<ScriptAction> parse_quit(const ScriptArgs& args) {
 void add_engine_commands(ScriptCommands& commands) {
     commands.add("wait", "wait SECONDS", parse_wait);
     commands.add("tap", "tap X Y", parse_tap);
-    commands.add("tap-object", "tap-object WHAT", parse_tap_object);
+    commands.add("tap-object", "tap-object WHAT [if-there]", parse_tap_object);
     commands.add("drag", "drag X0 Y0 X1 Y1 SECONDS", parse_drag);
     commands.add("key", "key KEY SECONDS", parse_key);
     commands.add("scroll", "scroll NOTCHES", parse_scroll);
-    commands.add("press", "press OPERATION", parse_press);
+    commands.add("press", "press OPERATION [if-there]", parse_press);
     commands.add("quit", "quit", parse_quit);
     add_clock_command(commands);
 }

@@ -12,6 +12,7 @@
 #include "game/content/map_scene.h"
 #include "game/content/models/model_templates.h"
 #include "game/promo/promo_config.h"
+#include "game/shell/invariant_watch.h"
 #include "game/shell/startup_scenes.h"
 
 namespace game {
@@ -47,6 +48,7 @@ int App::start() {
 
     // The script is read first: a typo stops the run before anything is opened or written.
     if (int code = read_script()) return code;
+    if (config_.check_invariants) watch_invariants(*world_);
     if (config_.events) {
         if (int code = check_events_file()) return code;
         auto& events = world_->service<engine::EventLog>();
@@ -169,7 +171,10 @@ int App::run(const engine::FrameStep& frame) {
     engine::ScriptEnd end = runner.run(*script_);
     engine::Log::info("Run finished " + std::string(end_words(end)) + " after " +
                       std::to_string(runner.frames_run()) + " frames");
-    return end == engine::ScriptEnd::Failed ? kExitFailure : kExitOk;
+    const auto* watch = world_->find_service<InvariantWatch>();
+    if (watch) watch->report();
+    const bool broken = watch && watch->breaks() > 0;
+    return end == engine::ScriptEnd::Failed || broken ? kExitFailure : kExitOk;
 }
 
 }  // namespace game

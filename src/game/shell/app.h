@@ -40,6 +40,7 @@ struct AppConfig {
     std::optional<std::uint32_t> seed;
     std::optional<std::filesystem::path> track;       // a GPS track to replay
     std::optional<std::filesystem::path> screenshot;  // a PNG of the window after the script
+    bool check_invariants = false;  // check the run's state after every frame (InvariantWatch)
     // Lines logged while the run was being prepared, before any events file could be open;
     // they lead the events file, so it holds every line of the run.
     std::vector<engine::LogLine> early_log;

@@ -75,6 +75,8 @@ TEST(ScriptParse, BadLinesNameTheirLineAndWhatIsWrong) {
         {"press ShowShop", "OPERATION must be Type.Operation, got 'ShowShop'"},
         {"press .ShowShop", "got '.ShowShop'"},
         {"press UIMapController.", "got 'UIMapController.'"},
+        {"press UIMapController.ShowShop maybe", "must be if-there, got 'maybe'"},
+        {"tap-object Dino soon", "must be if-there, got 'soon'"},
         {"quit now", "quit takes 0 arguments, got 1"},
         {"wait 1\ntap 1 2\nwait x\njump", "line 3:"},  // the first bad line is reported
     };

@@ -228,3 +228,17 @@ TEST(ScriptRunner, QuitAndAClosingHostEndTheRunEarly) {
 }
 
 }  // namespace
+
+// `if-there` is a player's finger: a press reaches only a shown button and a tap-object with
+// nothing on screen taps nothing; neither ends the run.
+TEST(ScriptRunner, IfThereStepsFindNothingAndPlayOn) {
+    ScriptWorld w;
+    w.add_shop_button();
+    EXPECT_EQ(w.run("press UIMapController.GoCatch if-there\n"
+                    "press UIMapController.ShowShop if-there\n"
+                    "tap-object Dino if-there\nwait 1"),
+              engine::ScriptEnd::Ended);
+    EXPECT_EQ(w.controller.calls, std::vector<std::string>{"ShowShop"});  // GoCatch has no button
+    EXPECT_TRUE(engine::Log::contains("tap-object Dino: none on screen, nothing tapped"));
+    EXPECT_EQ(w.world.time().frame_count, 1 + 1 + 1 + 60);
+}
