@@ -26,6 +26,10 @@ constexpr const char* kCreateSchema =
     "PRAGMA user_version = 1;"
     "COMMIT;";
 static_assert(kApplicationId == 1146244941);
+// A fresh file holds nothing yet, so its setup skips the disk syncs that guard a store against
+// a power cut (a kill cannot lose what the system already has); the store is set to sync as
+// usual once open.
+constexpr const char* kFreshFileSetup = "PRAGMA synchronous=OFF; PRAGMA journal_mode=WAL;";
 
 // Result codes that say the file's contents are unusable. Permissions, locks, a missing log
 // or failing I/O say nothing against the contents: such a file is kept.
@@ -157,7 +161,9 @@ class Opener {
                 return OpenError{OpenFailure::Unavailable,
                                  "holds no store yet and cannot be written"};
             }
-            rc = sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr);
+            // The log first: the schema then goes into it like any later write.
+            rc = sqlite3_exec(db, kFreshFileSetup, nullptr, nullptr, nullptr);
+            if (rc == SQLITE_OK) rc = sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr);
             if (rc != SQLITE_OK) {
                 OpenError error = failure(rc, "cannot be given the preferences table");
                 sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);

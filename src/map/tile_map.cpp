@@ -100,7 +100,10 @@ void TileMap::on_destroy() {
 void TileMap::update() {
     if (!listening_to_ && !attach()) return;
     if (!pool_) return;
-    for (TileJobResult& result : pool_->poll(std::numeric_limits<std::size_t>::max())) {
+    // Built in the tick itself, tiles come one a frame, nearest first, so the first shows
+    // without waiting for the whole window to be built.
+    const std::size_t wanted = workerThreads > 0 ? std::numeric_limits<std::size_t>::max() : 1;
+    for (TileJobResult& result : pool_->poll(wanted)) {
         waiting_since_.erase(result.tile);
         MapTile* t = tile(result.tile);
         if (!t) continue;  // discarded meanwhile: dropped

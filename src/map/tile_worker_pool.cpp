@@ -54,13 +54,14 @@ struct TileWorkerPool::Shared : std::enable_shared_from_this<Shared> {
         }
     }
 
-    // Calling thread of poll() when there are no workers.
-    void run_queued() {
+    // Calling thread of poll() when there are no workers: runs steps until `wanted` results
+    // wait or no step is left, so a poll for one tile builds one tile, not every one asked for.
+    void run_queued(std::size_t wanted) {
         for (;;) {
             std::function<void()> task;
             {
                 std::lock_guard lock(mutex);
-                if (tasks.empty()) return;
+                if (tasks.empty() || results.size() >= wanted) return;
                 task = std::move(tasks.front());
                 tasks.pop_front();
             }
@@ -84,10 +85,10 @@ struct TileWorkerPool::Shared : std::enable_shared_from_this<Shared> {
             if (job->cancelled) return;
             switch (data.status) {
                 case FetchStatus::NotFound:
-                    self->finish(job, {{}, TileJobStatus::NotFound, {}, {}, {}});
+                    self->finish(job, {{}, TileJobStatus::NotFound, {}, {}, {}, {}});
                     return;
                 case FetchStatus::Failed:
-                    self->finish(job, {{}, TileJobStatus::Failed, {}, data.message, {}});
+                    self->finish(job, {{}, TileJobStatus::Failed, {}, data.message, {}, {}});
                     return;
                 case FetchStatus::Found:
                     self->post([self, job, data = std::move(data)] { self->build(job, data); });
@@ -111,7 +112,7 @@ struct TileWorkerPool::Shared : std::enable_shared_from_this<Shared> {
                 fetch(job, options.fallback);
                 return;
             }
-            finish(job, {{}, TileJobStatus::Failed, {}, tile.error(), {}});
+            finish(job, {{}, TileJobStatus::Failed, {}, tile.error(), {}, {}});
             return;
         }
         build_from(job, *tile);
@@ -122,6 +123,7 @@ struct TileWorkerPool::Shared : std::enable_shared_from_this<Shared> {
         TileJobResult result;
         result.status = TileJobStatus::Built;
         result.mesh = build_tile_mesh(tile, job->tile, job->projection, options.build);
+        result.meshes = to_engine_meshes(result.mesh);
         finish(job, std::move(result));
     }
 };
@@ -177,7 +179,7 @@ void TileWorkerPool::cancel_all() {
 }
 
 std::vector<TileJobResult> TileWorkerPool::poll(std::size_t max_results) {
-    if (shared_->options.threads <= 0) shared_->run_queued();
+    if (shared_->options.threads <= 0) shared_->run_queued(max_results);
     std::vector<TileJobResult> out;
     std::lock_guard lock(shared_->mutex);
     while (out.size() < max_results && !shared_->results.empty()) {
