@@ -12,6 +12,7 @@
 #include <variant>
 
 #include "engine/log.h"
+#include "engine/preferences_checkpointer.h"
 #include "engine/preferences_database.h"
 
 namespace engine {
@@ -210,6 +211,8 @@ Result<std::unique_ptr<Preferences>> Preferences::create(const std::filesystem::
             return make_error(std::string("cannot prepare a statement: ") + sqlite3_errmsg(db));
         }
     }
+    if (!read_only && !file.empty())
+        store->checkpointer_ = PreferencesCheckpointer::start(file.string(), db);
     return store;
 }
 
@@ -234,7 +237,8 @@ Preferences::~Preferences() {
                    " changes made this run could not " + "be saved to " + file_.string() +
                    (read_only_ ? " (it is read-only)" : ""));
     }
-    statements_.reset();  // statements before the connection they belong to
+    checkpointer_.reset();  // it hooks the connection and reads the same file
+    statements_.reset();    // statements before the connection they belong to
     sqlite3_close_v2(db_);
 }
 

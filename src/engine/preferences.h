@@ -18,7 +18,9 @@
 // returns, so a process killed at any moment (SIGKILL included) loses nothing written before
 // the kill; only a power cut could lose the last moments, which a game store can afford.
 // synchronous=FULL would add an fsync to every write: four times slower on the development
-// machine, and far worse on slow flash, for a promise the game does not need.
+// machine, and far worse on slow flash, for a promise the game does not need. The log is copied
+// back into the file (with its disk syncs) on a thread of its own (PreferencesCheckpointer), so
+// no write waits for the disk.
 //
 // A damaged file (not SQLite, truncated, garbage, another program's tables) is moved aside as
 // "<name>.corrupt-<UTC time>" with an error log line, and a fresh store opens in its place.
@@ -41,6 +43,8 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace engine {
+
+class PreferencesCheckpointer;
 
 enum class PreferenceType { Int = 0, Float = 1, String = 2 };
 
@@ -136,6 +140,7 @@ class Preferences {
     bool write_failing_ = false;  // a failing write is logged once, until a commit works again
     double next_retry_ = 0;       // on the clock's scale
     double retry_pause_ = 0;      // seconds until the retry after the next failure
+    std::unique_ptr<PreferencesCheckpointer> checkpointer_;  // a writable store on disk
 };
 
 }  // namespace engine
