@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/preferences_checkpointer.h"
 #include "engine/preferences_database.h"
 #include "preferences_fixture.h"
 
@@ -106,6 +107,24 @@ TEST_F(PreferencesTest, WritesPersistAcrossReopenAndASecondHandleSeesThemAtOnce)
     auto reopened = open_store(file_);
     EXPECT_EQ(reopened->GetString("CatchTime3"), "3/7/2024");
     EXPECT_TRUE(aside_files(folder_.path()).empty());
+}
+
+// The log is copied back on a thread of its own, which never catches up with a burst of
+// writes; the log must still start over instead of growing with every write.
+TEST_F(PreferencesTest, ALongBurstOfWritesKeepsTheLogBoundedAndLosesNothing) {
+    constexpr int kWrites = 3 * engine::PreferencesCheckpointer::kMostLogPages;
+    auto store = open_store(file_);
+    ASSERT_TRUE(store);
+    for (int i = 0; i < kWrites; ++i)
+        ASSERT_TRUE(store->SetInt("DinosaurId" + std::to_string(i % 100), i));
+    fs::path log = file_;
+    log += "-wal";
+    const auto page = 4096 + 24;  // a logged page and its frame header
+    EXPECT_LE(fs::file_size(log), (engine::PreferencesCheckpointer::kMostLogPages + 8) * page);
+    store.reset();
+    auto reopened = open_store(file_);
+    for (int k = 0; k < 100; ++k)
+        EXPECT_EQ(reopened->GetInt("DinosaurId" + std::to_string(k), -1), kWrites - 100 + k);
 }
 
 TEST_F(PreferencesTest, KeysAndValuesWithSqlMetacharactersAreStoredLetterForLetter) {
