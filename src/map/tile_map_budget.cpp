@@ -4,8 +4,8 @@
 
 namespace map {
 
-TileMapBudget::TileMapBudget(double frame_ms, Clock clock)
-    : frame_ms_(frame_ms), clock_(std::move(clock)) {
+TileMapBudget::TileMapBudget(double frame_ms, Clock clock, int most_items)
+    : frame_ms_(frame_ms), clock_(std::move(clock)), most_items_(most_items) {
     if (!clock_) {
         clock_ = [] {
             using namespace std::chrono;
@@ -20,7 +20,8 @@ bool TileMapBudget::allows(std::int64_t frame, double share) {
         spent_ms_ = 0;
         items_ = 0;
     }
-    return items_ == 0 || spent_ms_ + typical_item_ms_ <= frame_ms_ * share;
+    return items_ == 0 ||
+           (items_ < most_items_ && spent_ms_ + typical_item_ms_ <= frame_ms_ * share);
 }
 
 void TileMapBudget::charge_since(double start_ms) {

@@ -1,13 +1,17 @@
 // TileMapBudget: how much main-thread time the tile map may spend within one frame turning
-// finished tile data into objects (engine meshes, layer objects, the game's spawns and markers)
-// and freeing discarded tiles. The first item of a frame always goes, so loading never stalls
-// however slow an item is; a later item goes only when the frame's measured time plus what an
-// item usually takes stays within the budget, so the last item seldom runs over it. The clock
-// is a steady millisecond clock unless a test gives its own. Main thread, tick to late tick.
+// finished tile data into objects (layer objects, the game's spawns and markers) and freeing
+// discarded tiles. The first item of a frame always goes, so loading never stalls however slow
+// an item is; a later item goes only when the frame's measured time plus what an item usually
+// takes stays within the budget, so the last item seldom runs over it, and while the frame has
+// made fewer than `most_items`: each object made or freed costs the engine's later phases of
+// the same frame more than its own measured time (a whole window arriving at once would
+// otherwise make over a hundred objects in one frame). The clock is a steady millisecond clock
+// unless a test gives its own. Main thread, tick to late tick.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 
 namespace map {
 
@@ -15,11 +19,15 @@ class TileMapBudget {
   public:
     using Clock = std::function<double()>;  // milliseconds, never going back
 
-    explicit TileMapBudget(double frame_ms = 1.5, Clock clock = {});
-    // A budget whose clock stands still: every item of a frame fits. For runs that must come
-    // out the same on any machine (headless runs, tests).
+    static constexpr int kMostItemsPerFrame = 40;
+
+    explicit TileMapBudget(double frame_ms = 1.5, Clock clock = {},
+                           int most_items = kMostItemsPerFrame);
+    // A budget whose clock stands still and that counts no items: every item of a frame fits.
+    // For runs that must come out the same on any machine (headless runs, tests).
     static TileMapBudget unmetered() {
-        return TileMapBudget(1.5, [] { return 0.0; });
+        return TileMapBudget(
+            1.5, [] { return 0.0; }, std::numeric_limits<int>::max());
     }
 
     // Whether another item may start in `frame` (a new frame starts with nothing spent), within
@@ -32,6 +40,7 @@ class TileMapBudget {
   private:
     double frame_ms_;
     Clock clock_;
+    int most_items_;
     std::int64_t frame_ = -1;
     double spent_ms_ = 0;
     int items_ = 0;

@@ -98,12 +98,14 @@ TEST_F(TileMapTest, DelayedLoadingSpreadsATilesFeaturesOverFrames) {
 TEST_F(TileMapTest, EachFrameBuildsAtLeastOneItemAndNoMoreThanTheBudgetAllows) {
     struct Case {
         double item_ms;
+        int most_items;  // the budget's count of items
         int most_per_frame;
     };
-    for (const Case c : {Case{0.4, 3}, Case{5.0, 1}}) {
-        SCOPED_TRACE(c.item_ms);
+    for (const Case c : {Case{0.4, 40, 3}, Case{5.0, 40, 1}, Case{0.0, 2, 2}}) {
+        SCOPED_TRACE(testing::Message() << c.item_ms << " ms, at most " << c.most_items);
         double now = 0;
-        tile_map->budget = map::TileMapBudget(1.5, [&] { return now += c.item_ms; });
+        tile_map->budget = map::TileMapBudget(
+            1.5, [&] { return now += c.item_ms; }, c.most_items);
         tile_map->tileBuffer = 1;
         int hooks = 0;
         tile_map->spawnHook = [&](MapTile&, const auto&) { ++hooks; };
