@@ -2,6 +2,7 @@
 
 #include "engine/log.h"
 #include "engine/world.h"
+#include "map/map_tile_layers.h"
 #include "map/pipeline/tile_mesh_builder.h"
 #include "map/tile_map.h"
 #include "map/vector_tile.h"
@@ -32,9 +33,7 @@ engine::Routine MapTile::LoadTileData(std::vector<MeshLayer> layers,
 
     TileMap* map = map_.get();
     if (!map) co_return;  // the map went; the tile goes with it
-    TileMesh mesh;
-    LayerMeshes meshes;
-    take_mesh(*map, mesh, meshes);
+    TileMesh mesh = take_mesh(*map);
 
     co_await budget_turn();
     if (!(map = map_.get())) co_return;
@@ -45,11 +44,10 @@ engine::Routine MapTile::LoadTileData(std::vector<MeshLayer> layers,
     }
 
     for (MeshLayer layer : layers) {
-        auto& layer_mesh = meshes[static_cast<std::size_t>(layer)];
-        if (!layer_mesh) continue;
+        if (mesh.layer(layer).empty()) continue;
         co_await budget_turn();
         if (!(map = map_.get())) co_return;
-        build_layer(*map, layer, std::move(layer_mesh), mesh.side);
+        build_layer(*map, layer, mesh.layer(layer), mesh.side);
         if (delayedLoad) co_await engine::NextFrame{};
     }
 
@@ -65,21 +63,16 @@ engine::Routine MapTile::LoadTileData(std::vector<MeshLayer> layers,
     if ((map = map_.get())) map->tile_built(*this);
 }
 
-void MapTile::take_mesh(TileMap& map, TileMesh& mesh, LayerMeshes& meshes) {
+TileMesh MapTile::take_mesh(TileMap& map) {
     TileJobResult result = std::move(*data_);
     data_.reset();
     data_taken_ = true;
-    if (result.status == TileJobStatus::Built) {
-        mesh = std::move(result.mesh);
-        meshes = std::move(result.meshes);
-        return;
-    }
+    if (result.status == TileJobStatus::Built) return std::move(result.mesh);
     const char* why = result.status == TileJobStatus::NotFound ? "no source has it" : "failed";
     engine::Log::warning("[TileMap] tile " + tile_.name() + " could not be read (" + why +
                          (result.message.empty() ? "" : ": " + result.message) +
                          "); showing plain ground");
-    mesh = build_tile_mesh(VectorTile{}, tile_, map.projection());
-    meshes = to_engine_meshes(mesh);
+    return build_tile_mesh(VectorTile{}, tile_, map.projection());
 }
 
 engine::WaitUntil MapTile::budget_turn() {
@@ -89,10 +82,10 @@ engine::WaitUntil MapTile::budget_turn() {
     }};
 }
 
-void MapTile::build_layer(TileMap& map, MeshLayer layer, std::shared_ptr<engine::Mesh> mesh,
-                          double side) {
+void MapTile::build_layer(TileMap& map, MeshLayer layer, MeshBuffer& buffer, double side) {
     const double start = map.budget.now_ms();
-    make_layer_object(object(), layer, std::move(mesh), map.material(layer), side);
+    if (auto mesh = to_engine_mesh(std::move(buffer), tile_, layer))
+        make_layer_object(object(), layer, std::move(mesh), map.material(layer), side);
     map.budget.charge_since(start);
 }
 

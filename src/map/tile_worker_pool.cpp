@@ -1,5 +1,6 @@
 #include "map/tile_worker_pool.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -55,8 +56,10 @@ struct TileWorkerPool::Shared : std::enable_shared_from_this<Shared> {
     }
 
     // Calling thread of poll() when there are no workers: runs steps until `wanted` results
-    // wait or no step is left, so a poll for one tile builds one tile, not every one asked for.
+    // (at least one) wait or no step is left, so a poll for one tile builds one tile, not every
+    // tile asked for.
     void run_queued(std::size_t wanted) {
+        wanted = std::max<std::size_t>(wanted, 1);
         for (;;) {
             std::function<void()> task;
             {
@@ -85,10 +88,10 @@ struct TileWorkerPool::Shared : std::enable_shared_from_this<Shared> {
             if (job->cancelled) return;
             switch (data.status) {
                 case FetchStatus::NotFound:
-                    self->finish(job, {{}, TileJobStatus::NotFound, {}, {}, {}, {}});
+                    self->finish(job, {{}, TileJobStatus::NotFound, {}, {}, {}});
                     return;
                 case FetchStatus::Failed:
-                    self->finish(job, {{}, TileJobStatus::Failed, {}, data.message, {}, {}});
+                    self->finish(job, {{}, TileJobStatus::Failed, {}, data.message, {}});
                     return;
                 case FetchStatus::Found:
                     self->post([self, job, data = std::move(data)] { self->build(job, data); });
@@ -112,7 +115,7 @@ struct TileWorkerPool::Shared : std::enable_shared_from_this<Shared> {
                 fetch(job, options.fallback);
                 return;
             }
-            finish(job, {{}, TileJobStatus::Failed, {}, tile.error(), {}, {}});
+            finish(job, {{}, TileJobStatus::Failed, {}, tile.error(), {}});
             return;
         }
         build_from(job, *tile);
@@ -123,7 +126,6 @@ struct TileWorkerPool::Shared : std::enable_shared_from_this<Shared> {
         TileJobResult result;
         result.status = TileJobStatus::Built;
         result.mesh = build_tile_mesh(tile, job->tile, job->projection, options.build);
-        result.meshes = to_engine_meshes(result.mesh);
         finish(job, std::move(result));
     }
 };
