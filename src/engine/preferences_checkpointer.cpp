@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include "engine/log.h"
 
 namespace engine {
@@ -44,12 +46,17 @@ PreferencesCheckpointer::~PreferencesCheckpointer() {
 }
 
 int PreferencesCheckpointer::on_commit(void* self, sqlite3* db, const char* schema, int log_pages) {
-    if (log_pages < kLogPagesPerCheckpoint) return SQLITE_OK;
+    auto* checkpointer = static_cast<PreferencesCheckpointer*>(self);
+    if (log_pages < checkpointer->last_log_pages_) checkpointer->next_due_pages_ = 0;  // restarted
+    checkpointer->last_log_pages_ = log_pages;
     if (log_pages >= kMostLogPages) {
         sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         return SQLITE_OK;
     }
-    auto* checkpointer = static_cast<PreferencesCheckpointer*>(self);
+    // One checkpoint for each stretch of the log, not one for every commit past the first.
+    if (log_pages < std::max(kLogPagesPerCheckpoint, checkpointer->next_due_pages_))
+        return SQLITE_OK;
+    checkpointer->next_due_pages_ = log_pages + kLogPagesPerCheckpoint;
     {
         std::lock_guard lock(checkpointer->mutex_);
         checkpointer->due_ = true;

@@ -45,6 +45,8 @@ class PreferencesCheckpointer {
     sqlite3* own_;
     std::mutex mutex_;
     std::condition_variable wake_;
+    int last_log_pages_ = 0;  // writer's thread: the log's length at the last commit
+    int next_due_pages_ = 0;  // writer's thread: the length that asks for the next checkpoint
     bool due_ = false;
     bool stopping_ = false;
     std::thread thread_;

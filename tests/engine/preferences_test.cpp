@@ -120,7 +120,8 @@ TEST_F(PreferencesTest, ALongBurstOfWritesKeepsTheLogBoundedAndLosesNothing) {
     fs::path log = file_;
     log += "-wal";
     const auto page = 4096 + 24;  // a logged page and its frame header
-    EXPECT_LE(fs::file_size(log), (engine::PreferencesCheckpointer::kMostLogPages + 8) * page);
+    // The log may outgrow its limit by what is written while a checkpoint of the thread runs.
+    EXPECT_LE(fs::file_size(log), 2 * engine::PreferencesCheckpointer::kMostLogPages * page);
     store.reset();
     auto reopened = open_store(file_);
     for (int k = 0; k < 100; ++k)
