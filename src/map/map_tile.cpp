@@ -2,7 +2,6 @@
 
 #include "engine/log.h"
 #include "engine/world.h"
-#include "map/map_tile_layers.h"
 #include "map/pipeline/tile_mesh_builder.h"
 #include "map/tile_map.h"
 #include "map/vector_tile.h"
@@ -33,7 +32,9 @@ engine::Routine MapTile::LoadTileData(std::vector<MeshLayer> layers,
 
     TileMap* map = map_.get();
     if (!map) co_return;  // the map went; the tile goes with it
-    TileMesh mesh = take_mesh(*map);
+    TileMesh mesh;
+    LayerMeshes meshes;
+    take_mesh(*map, mesh, meshes);
 
     co_await budget_turn();
     if (!(map = map_.get())) co_return;
@@ -44,10 +45,11 @@ engine::Routine MapTile::LoadTileData(std::vector<MeshLayer> layers,
     }
 
     for (MeshLayer layer : layers) {
-        if (mesh.layer(layer).empty()) continue;
+        auto& layer_mesh = meshes[static_cast<std::size_t>(layer)];
+        if (!layer_mesh) continue;
         co_await budget_turn();
         if (!(map = map_.get())) co_return;
-        build_layer(*map, layer, mesh.layer(layer), mesh.side);
+        build_layer(*map, layer, std::move(layer_mesh), mesh.side);
         if (delayedLoad) co_await engine::NextFrame{};
     }
 
@@ -63,16 +65,21 @@ engine::Routine MapTile::LoadTileData(std::vector<MeshLayer> layers,
     if ((map = map_.get())) map->tile_built(*this);
 }
 
-TileMesh MapTile::take_mesh(TileMap& map) {
+void MapTile::take_mesh(TileMap& map, TileMesh& mesh, LayerMeshes& meshes) {
     TileJobResult result = std::move(*data_);
     data_.reset();
     data_taken_ = true;
-    if (result.status == TileJobStatus::Built) return std::move(result.mesh);
+    if (result.status == TileJobStatus::Built) {
+        mesh = std::move(result.mesh);
+        meshes = std::move(result.meshes);
+        return;
+    }
     const char* why = result.status == TileJobStatus::NotFound ? "no source has it" : "failed";
     engine::Log::warning("[TileMap] tile " + tile_.name() + " could not be read (" + why +
                          (result.message.empty() ? "" : ": " + result.message) +
                          "); showing plain ground");
-    return build_tile_mesh(VectorTile{}, tile_, map.projection());
+    mesh = build_tile_mesh(VectorTile{}, tile_, map.projection());
+    meshes = to_engine_meshes(mesh);
 }
 
 engine::WaitUntil MapTile::budget_turn() {
@@ -82,10 +89,10 @@ engine::WaitUntil MapTile::budget_turn() {
     }};
 }
 
-void MapTile::build_layer(TileMap& map, MeshLayer layer, MeshBuffer& buffer, double side) {
+void MapTile::build_layer(TileMap& map, MeshLayer layer, std::shared_ptr<engine::Mesh> mesh,
+                          double side) {
     const double start = map.budget.now_ms();
-    if (auto mesh = to_engine_mesh(std::move(buffer), tile_, layer))
-        make_layer_object(object(), layer, std::move(mesh), map.material(layer), side);
+    make_layer_object(object(), layer, std::move(mesh), map.material(layer), side);
     map.budget.charge_since(start);
 }
 

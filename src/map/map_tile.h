@@ -19,6 +19,7 @@
 #include "engine/ref.h"
 #include "engine/routine.h"
 #include "engine/scene_object.h"
+#include "map/map_tile_layers.h"
 #include "map/poi_entry.h"
 #include "map/tile_id.h"
 #include "map/tile_mesh.h"
@@ -52,9 +53,11 @@ class MapTile : public engine::Component {
     friend class TileMap;
     void init(TileMap& map, const TileId& tile);
 
-    TileMesh take_mesh(TileMap& map);
+    // The tile's points and side into `mesh` and its layers' engine meshes into `meshes`.
+    void take_mesh(TileMap& map, TileMesh& mesh, LayerMeshes& meshes);
     engine::WaitUntil budget_turn();
-    void build_layer(TileMap& map, MeshLayer layer, MeshBuffer& buffer, double side);
+    void build_layer(TileMap& map, MeshLayer layer, std::shared_ptr<engine::Mesh> mesh,
+                     double side);
     void build_poi(TileMap& map, const PointOfInterest& poi);
 
     engine::Ref<TileMap> map_;

@@ -31,6 +31,16 @@ std::shared_ptr<engine::Mesh> to_engine_mesh(MeshBuffer&& buffer, const TileId& 
     return mesh;
 }
 
+LayerMeshes to_engine_meshes(TileMesh& mesh) {
+    LayerMeshes out;
+    for (std::size_t i = 0; i < kMeshLayerCount; ++i) {
+        const auto layer = static_cast<MeshLayer>(i);
+        if (!mesh.layer(layer).empty())
+            out[i] = to_engine_mesh(std::move(mesh.layer(layer)), mesh.tile, layer);
+    }
+    return out;
+}
+
 engine::SceneObject& make_layer_object(engine::SceneObject& tile_object, MeshLayer layer,
                                        std::shared_ptr<engine::Mesh> mesh,
                                        std::shared_ptr<engine::Material> material, double side) {

@@ -88,10 +88,10 @@ struct TileWorkerPool::Shared : std::enable_shared_from_this<Shared> {
             if (job->cancelled) return;
             switch (data.status) {
                 case FetchStatus::NotFound:
-                    self->finish(job, {{}, TileJobStatus::NotFound, {}, {}, {}});
+                    self->finish(job, {{}, TileJobStatus::NotFound, {}, {}, {}, {}});
                     return;
                 case FetchStatus::Failed:
-                    self->finish(job, {{}, TileJobStatus::Failed, {}, data.message, {}});
+                    self->finish(job, {{}, TileJobStatus::Failed, {}, data.message, {}, {}});
                     return;
                 case FetchStatus::Found:
                     self->post([self, job, data = std::move(data)] { self->build(job, data); });
@@ -115,7 +115,7 @@ struct TileWorkerPool::Shared : std::enable_shared_from_this<Shared> {
                 fetch(job, options.fallback);
                 return;
             }
-            finish(job, {{}, TileJobStatus::Failed, {}, tile.error(), {}});
+            finish(job, {{}, TileJobStatus::Failed, {}, tile.error(), {}, {}});
             return;
         }
         build_from(job, *tile);
@@ -126,6 +126,7 @@ struct TileWorkerPool::Shared : std::enable_shared_from_this<Shared> {
         TileJobResult result;
         result.status = TileJobStatus::Built;
         result.mesh = build_tile_mesh(tile, job->tile, job->projection, options.build);
+        result.meshes = to_engine_meshes(result.mesh);
         finish(job, std::move(result));
     }
 };
@@ -156,6 +157,13 @@ TileWorkerPool::~TileWorkerPool() {
         source = std::move(shared_->source);
         fallback = std::move(shared_->options.fallback);
     }
+}
+
+std::size_t TileJobResult::triangle_count() const {
+    std::size_t triangles = 0;
+    for (const auto& mesh : meshes)
+        if (mesh) triangles += mesh->triangle_count();
+    return triangles;
 }
 
 bool TileWorkerPool::request(const TileId& tile, const WorldProjection& projection) {

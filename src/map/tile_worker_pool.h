@@ -1,13 +1,13 @@
 // TileWorkerPool: fetches, decodes and builds tiles on worker threads and hands the finished
 // meshes to the main thread, which drains them between frames.
 //
-// A job runs fetch -> decode (lenient) -> build, leaving out the decode for a tile its source
-// handed on decoded (an over-zoomed child); a tile whose bytes cannot be decoded is built
-// from the fallback source instead, when there is one, so a garbled download never leaves a
-// hole. Jobs for tiles no longer wanted are cancelled: they stop at the next step and their
-// result is never handed over. With zero threads the steps run inside poll() on the calling
-// thread, as many as the results it asks for take, which makes tests (and the tile map's tests)
-// deterministic.
+// A job runs fetch -> decode (lenient) -> build (into the engine's meshes), leaving out the
+// decode for a tile its source handed on decoded (an over-zoomed child); a tile whose bytes
+// cannot be decoded is built from the fallback source instead, when there is one, so a garbled
+// download never leaves a hole. Jobs for tiles no longer wanted are cancelled: they stop at the
+// next step and their result is never handed over. With zero threads the steps run inside
+// poll() on the calling thread, as many as the results it asks for take, which makes tests (and
+// the tile map's tests) deterministic.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "map/map_tile_layers.h"
 #include "map/pipeline/tile_mesh_builder.h"
 #include "map/tile_mesh.h"
 #include "map/tile_source.h"
@@ -28,9 +29,12 @@ enum class TileJobStatus { Built, NotFound, Failed };
 struct TileJobResult {
     TileId tile;
     TileJobStatus status = TileJobStatus::Failed;
-    TileMesh mesh;         // when built
+    TileMesh mesh;         // when built: its side and points (the layer buffers go to meshes)
     std::string message;   // when failed
     GeoCoordinate origin;  // of the projection the mesh was built for
+    LayerMeshes meshes;    // when built: the engine's meshes of the layers with triangles
+
+    std::size_t triangle_count() const;  // over every layer's mesh
 };
 
 struct TileWorkerOptions {

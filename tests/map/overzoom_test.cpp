@@ -166,16 +166,21 @@ TEST(OverzoomTileSource, ServesZoom16FromTheZoom15DataAndClimbsWhenItMustGuess) 
     engine::Log::set_stderr_enabled(true);
 }
 
-void expect_same_buffers(const TileMesh& a, const TileMesh& b, const std::string& what) {
+// The workers' result against the mesh `b` built here (whose buffers this empties).
+void expect_same_meshes(const TileJobResult& r, TileMesh& b, const std::string& what) {
+    const TileMesh& a = r.mesh;
     EXPECT_EQ(a.side, b.side) << what;
+    const LayerMeshes expected = to_engine_meshes(b);
     for (std::size_t l = 0; l < kMeshLayerCount; ++l) {
-        const MeshBuffer& x = a.layers[l];
-        const MeshBuffer& y = b.layers[l];
         const std::string layer = what + " " + std::string(to_string(static_cast<MeshLayer>(l)));
-        EXPECT_EQ(x.positions, y.positions) << layer;
-        EXPECT_EQ(x.normals, y.normals) << layer;
-        EXPECT_EQ(x.colors, y.colors) << layer;
-        EXPECT_EQ(x.indices, y.indices) << layer;
+        ASSERT_EQ(bool(r.meshes[l]), bool(expected[l])) << layer;
+        if (!expected[l]) continue;
+        const engine::Mesh& x = *r.meshes[l];
+        const engine::Mesh& y = *expected[l];
+        EXPECT_EQ(x.positions(), y.positions()) << layer;
+        EXPECT_EQ(x.normals(), y.normals()) << layer;
+        EXPECT_EQ(x.colors(), y.colors()) << layer;
+        EXPECT_EQ(x.indices(), y.indices()) << layer;
     }
     ASSERT_EQ(a.pois.size(), b.pois.size()) << what;
     for (std::size_t i = 0; i < a.pois.size(); ++i) {
@@ -209,9 +214,9 @@ TEST(OverzoomTileSource, WorkersBuildTheSameMeshesAsFromTheEncodedChild) {
         auto round_trip = decode_tile(encode_tile(clip_to_descendant(*parent, parent_id, r.tile)),
                                       DecodeMode::Lenient, r.tile.name());
         ASSERT_TRUE(round_trip.ok()) << round_trip.error();
-        const TileMesh expected = build_tile_mesh(*round_trip, r.tile, projection);
-        expect_same_buffers(r.mesh, expected, r.tile.name());
-        triangles += r.mesh.triangle_count();
+        TileMesh expected = build_tile_mesh(*round_trip, r.tile, projection);
+        expect_same_meshes(r, expected, r.tile.name());
+        triangles += r.triangle_count();
     }
     EXPECT_GT(triangles, 1000u) << "real streets and buildings, not empty tiles";
 }

@@ -175,7 +175,7 @@ TEST_F(TileSources, HostileTilesInFilesAreRefusedAndGeneratedInstead) {
                 std::string(c.name) + (mbtiles ? " in MBTiles" : " in a folder");
             ASSERT_EQ(results.size(), 1u) << label;
             EXPECT_EQ(results[0].status, TileJobStatus::Built) << label;
-            EXPECT_GT(results[0].mesh.triangle_count(), 2u) << label << ": generated streets";
+            EXPECT_GT(results[0].triangle_count(), 2u) << label << ": generated streets";
             EXPECT_TRUE(engine::Log::contains("is unreadable")) << label;
             EXPECT_TRUE(engine::Log::contains(c.reason)) << label;
         }

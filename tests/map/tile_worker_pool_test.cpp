@@ -92,7 +92,8 @@ TEST_F(TileWorkers, HandsOverAsManyResultsAsThePollAsksFor) {
     std::set<TileId> seen;
     for (const auto& r : {first[0], first[1], rest[0]}) {
         EXPECT_EQ(r.status, TileJobStatus::Built);
-        EXPECT_FALSE(r.mesh.layer(MeshLayer::Buildings).empty());
+        ASSERT_TRUE(r.meshes[static_cast<std::size_t>(MeshLayer::Buildings)]);
+        EXPECT_FALSE(r.meshes[static_cast<std::size_t>(MeshLayer::Buildings)]->empty());
         EXPECT_EQ(r.mesh.tile, r.tile);
         EXPECT_EQ(r.origin, projection_.origin());
         seen.insert(r.tile);
@@ -161,7 +162,9 @@ TEST_F(TileWorkers, TwoWorkersBuildTheWindowAroundTheDemoPlace) {
     ASSERT_EQ(all.size(), 25u);
     for (const auto& r : all) {
         EXPECT_EQ(r.status, TileJobStatus::Built) << r.tile.name();
-        EXPECT_GT(r.mesh.layer(MeshLayer::Buildings).triangle_count(), 100u) << r.tile.name();
+        const auto& buildings = r.meshes[static_cast<std::size_t>(MeshLayer::Buildings)];
+        ASSERT_TRUE(buildings) << r.tile.name();
+        EXPECT_GT(buildings->triangle_count(), 100u) << r.tile.name();
     }
 }
 
