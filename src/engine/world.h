@@ -14,15 +14,16 @@
 //   9. destroys     objects and components destroyed during the frame go (on_disable,
 //                   on_destroy) and from then on read as missing
 //  10. after frame  the frame is over: hooks that hand on what the frame left (native location
-//                   updates are dispatched, the event log reports a failed write)
+//                   updates are dispatched, permission answers delivered, the event log reports
+//                   a failed write, the preferences store commits the writes it had to keep)
 // Services hook themselves on a phase with `add_phase_hook` (input, tweens, physics, end of
 // frame, after frame); the hooks of one phase run in the order they were added, and a service
 // adds its hook when it is first made. On the input phase these are the event log (stamps the
 // frame's time), the scene manager (advances scene loads), the audio system (advances its
-// backend), the UI (dispatches pointers) and the location pump (polls the location service),
-// in the order the run first makes them; none of them reads what another writes in that phase,
-// so no order among them is relied on. Main thread only; frame_order_test.cpp holds a frame to
-// this order.
+// backend), the UI (dispatches pointers), the web requests (deliver finished transfers) and the
+// location pump (polls the location service), in the order the run first makes them; none of them
+// reads what another writes in that phase, so no order among them is relied on. Main thread only;
+// frame_order_test.cpp holds a frame to this order.
 #pragma once
 
 #include <functional>
