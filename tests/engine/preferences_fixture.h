@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/log.h"
 #include "engine/preferences.h"
+#include "support/muted_log_test.h"
 #include "support/temp_folder.h"
 
 namespace preferences_testing {
@@ -126,14 +126,8 @@ class ChildChecks {
     std::string failures_;
 };
 
-class PreferencesTest : public ::testing::Test {
+class PreferencesTest : public test_support::MutedLogTest {
   protected:
-    void SetUp() override {
-        engine::Log::set_stderr_enabled(false);
-        engine::Log::clear_recent();
-    }
-    void TearDown() override { engine::Log::set_stderr_enabled(true); }
-
     test_support::TempFolder folder_;
     fs::path file_ = folder_ / engine::Preferences::kFileName;
 };

@@ -13,6 +13,7 @@
 #include "map/procedural_tile_source.h"
 #include "map/tile_source_factory.h"
 #include "map/tile_worker_pool.h"
+#include "support/muted_log_test.h"
 #include "support/wait_for.h"
 #include "test_files.h"
 
@@ -70,13 +71,8 @@ std::vector<TileJobResult> answer(TileWorkerPool& pool, GatedSource& gate, const
     return pool.poll(1);
 }
 
-class TileWorkers : public ::testing::Test {
+class TileWorkers : public test_support::MutedLogTest {
   protected:
-    void SetUp() override {
-        engine::Log::set_stderr_enabled(false);
-        engine::Log::clear_recent();
-    }
-    void TearDown() override { engine::Log::set_stderr_enabled(true); }
     WorldProjection projection_{tile_center(kA)};
 };
 

@@ -8,6 +8,7 @@
 
 #include "engine/log.h"
 #include "support/fake_environment.h"
+#include "support/muted_log_test.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -30,14 +31,8 @@ std::string links_json(std::size_t count, const std::string& first = "") {
     return text + "]";
 }
 
-class SettingsTest : public ::testing::Test {
+class SettingsTest : public test_support::MutedLogTest {
   protected:
-    void SetUp() override {
-        engine::Log::set_stderr_enabled(false);
-        engine::Log::clear_recent();
-    }
-    void TearDown() override { engine::Log::set_stderr_enabled(true); }
-
     fs::path write(const fs::path& file, const std::string& text) {
         fs::create_directories(file.parent_path());
         std::ofstream(file) << text;

@@ -13,18 +13,12 @@
 #include "map/pipeline/mvt_decoder.h"
 #include "map/pipeline/mvt_encoder.h"
 #include "map/test_files.h"
+#include "support/muted_log_test.h"
 
 namespace map {
 namespace {
 
-class MvtDecoder : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        engine::Log::set_stderr_enabled(false);
-        engine::Log::clear_recent();
-    }
-    void TearDown() override { engine::Log::set_stderr_enabled(true); }
-};
+using MvtDecoder = test_support::MutedLogTest;
 
 TEST_F(MvtDecoder, EverySanFranciscoTileDecodesStrictly) {
     for (int x = 5237; x <= 5239; ++x) {

@@ -12,7 +12,7 @@
 #include "platform/location/fake/fake_location_service.h"
 #include "platform/location/fake/fake_native_location_updates.h"
 #include "platform/location/location_pump.h"
-#include "platform/location/muted_log_test.h"
+#include "support/muted_log_test.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "engine/log.h"
-#include "platform/location/muted_log_test.h"
 #include "platform/location/track/gpx_parser.h"
 #include "platform/location/track/nmea_parser.h"
 #include "platform/location/track/text_fields.h"
 #include "platform/location/track/track_file.h"
+#include "support/muted_log_test.h"
 #include "support/temp_folder.h"
 
 namespace {

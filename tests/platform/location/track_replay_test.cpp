@@ -8,9 +8,9 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "platform/location/location_pump.h"
-#include "platform/location/muted_log_test.h"
 #include "platform/location/track/gpx_parser.h"
 #include "platform/location/track/nmea_parser.h"
+#include "support/muted_log_test.h"
 
 namespace {
 

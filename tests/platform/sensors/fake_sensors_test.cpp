@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "engine/log.h"
-#include "platform/location/muted_log_test.h"
 #include "platform/sensors/fake_compass.h"
 #include "platform/sensors/fake_motion_sensor.h"
+#include "support/muted_log_test.h"
 
 namespace {
 
