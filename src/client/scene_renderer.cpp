@@ -148,11 +148,13 @@ void SceneRenderer::render(engine::World& world, int width, int height, CoveredR
         ++stats_.cameras;
         const engine::Mat4 view = camera->view_matrix();
         const engine::Mat4 projection = camera->projection_matrix();
+        std::optional<PixelBox> avatar_box;
         if (avatar_box_only_ && avatar.bounds) {
             const PixelBox box = screen_box(*avatar.bounds, projection * view, width, height);
             const int y0 = std::max(box.y, bottom);
             const int y1 = std::min(box.y + box.height, height - top);
-            glScissor(box.x, y0, box.width, std::max(y1 - y0, 0));
+            avatar_box = PixelBox{box.x, y0, box.width, std::max(y1 - y0, 0)};
+            glScissor(avatar_box->x, avatar_box->y, avatar_box->width, avatar_box->height);
         }
         clear_for(*camera, look);
         const engine::Frustum frustum(projection * view);
@@ -177,6 +179,10 @@ void SceneRenderer::render(engine::World& world, int width, int height, CoveredR
             if (!camera->culling_mask.contains(renderer->object().layer)) continue;
             auto bounds = renderer->world_bounds();
             if (!bounds || !frustum.intersects(*bounds)) continue;
+            // Drawing for the avatar's measure, what cannot cover its box cannot hide it.
+            if (avatar_box && !avatar.has(renderer) &&
+                !overlap(screen_box(*bounds, projection * view, width, height), *avatar_box))
+                continue;
             const GpuMesh* gpu = cache_.get(renderer->mesh);
             if (!gpu) continue;
             engine::Vec3 to_eye = bounds->center() - eye;

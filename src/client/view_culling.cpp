@@ -31,6 +31,11 @@ bool near_sight_line(const engine::Bounds& box, engine::Vec3 eye, engine::Vec3 f
     return true;
 }
 
+bool overlap(const PixelBox& a, const PixelBox& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
 PixelBox screen_box(const engine::Bounds& box, const engine::Mat4& view_projection, int width,
                     int height) {
     const PixelBox whole{0, 0, width, height};

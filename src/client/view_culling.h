@@ -27,4 +27,7 @@ struct PixelBox {
 PixelBox screen_box(const engine::Bounds& box, const engine::Mat4& view_projection, int width,
                     int height);
 
+// True when the two boxes share a pixel.
+bool overlap(const PixelBox& a, const PixelBox& b);
+
 }  // namespace client
