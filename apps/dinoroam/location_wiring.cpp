@@ -72,7 +72,13 @@ engine::Result<engine::ScriptAction> parse_gps(
 engine::Result<engine::ScriptAction> parse_scene(const engine::ScriptArgs& args) {
     if (auto count = args.expect_count(1, 1); !count) return engine::make_error(count.error());
     return engine::ScriptAction([name = args.text(0)](engine::ScriptContext& ctx) {
-        if (ctx.world().service<engine::SceneManager>().load(name)) ctx.run_frames(1);
+        auto& scenes = ctx.world().service<engine::SceneManager>();
+        if (!scenes.has_scene(name)) {
+            ctx.fail("scene " + name + ": no scene of that name is registered");
+            return;
+        }
+        scenes.load(name);
+        ctx.run_frames(1);
     });
 }
 

@@ -30,15 +30,14 @@ CASES
 
 cat >"$work/walk.txt" <<'SCRIPT'
 # Waits for the map behind the start-up scenes, closes the loading screen's advert, waits out
-# the GPS (the no-location panel opens at 8 s), taps its OK button, holds a key, presses a
-# control by its operation, and one that is not there.
+# the GPS (the no-location panel opens at 8 s), taps its OK button, presses a control by its
+# operation and holds a key.
 wait-scene MapScene
 press TestAdCard.Close
 wait 9.5
 tap 540 780
 press MobileAdsManager.HideBannerAds
 key space 0.5
-press Nobody.Nothing
 quit
 wait 100
 SCRIPT
@@ -53,7 +52,7 @@ kinds = {e["kind"] for e in events}
 missing = {"log", "scene", "panel", "script", "press", "origin", "run"} - kinds
 assert not missing, f"no {missing} events"
 commands = [e for e in events if e["kind"] == "script"]
-assert [c["command"] for c in commands] == ["wait-scene", "press", "wait", "tap", "press", "key", "press", "quit"], commands
+assert [c["command"] for c in commands] == ["wait-scene", "press", "wait", "tap", "press", "key", "quit"], commands
 scenes = [e["name"] for e in events if e["kind"] == "scene"]
 assert scenes == ["SplashScene", "LodingScene", "MapScene"], scenes
 assert abs(commands[3]["t"] - commands[2]["t"] - 9.5) < 1e-4, ("wait 9.5 is not 570 frames", commands)
@@ -61,10 +60,9 @@ start = round(commands[2]["t"] * 60)  # the frames of the start-up scenes and th
 panels = [(e["name"], e["active"]) for e in events if e["kind"] == "panel" and e["name"] == "Panel_NoGps"]
 assert panels == [("Panel_NoGps", True), ("Panel_NoGps", False)], panels
 presses = [e for e in events if e["kind"] == "press"]
-assert [(p["operation"], p["found"]) for p in presses] == [("TestAdCard.Close", True), ("MobileAdsManager.HideBannerAds", True), ("Nobody.Nothing", False)], presses
-assert any(e["kind"] == "log" and e["level"] == "warning" and "Nobody.Nothing" in e["msg"] for e in events)
+assert [(p["operation"], p["found"]) for p in presses] == [("TestAdCard.Close", True), ("MobileAdsManager.HideBannerAds", True)], presses
 run = [e for e in events if e["kind"] == "run"]
-assert run and run[0]["result"] == "quit" and run[0]["frames"] == start + 570 + 2 + 1 + 31 + 1, run
+assert run and run[0]["result"] == "quit" and run[0]["frames"] == start + 570 + 2 + 1 + 31, run
 PY
 
 printf 'wait 1\n\ntap 10 ten\n' >"$work/bad.txt"
@@ -72,6 +70,21 @@ run --headless --script "$work/bad.txt" --events "$work/bad-events.jsonl"
 [[ $rc == 2 ]] || fail "a bad script line exited with $rc, not 2"
 grep -qF "line 3: tap Y must be a number, got 'ten'" <<<"$out" || fail "the bad line was not named: $out"
 [[ ! -e "$work/bad-events.jsonl" ]] || fail "a bad script still started the run"
+
+# A step the game cannot take ends the run there as failed: exit 1, the line named.
+while IFS='|' read -r step message; do
+    printf 'wait-scene MapScene\n%s\nwait 100\n' "$step" >"$work/step.txt"
+    run --headless --script "$work/step.txt" --events "$work/step.jsonl" </dev/null
+    [[ $rc == 1 ]] || fail "'$step' exited with $rc, not 1: $out"
+    grep -qF "Script line 2: $message" <<<"$out" || fail "'$step' did not say \"$message\": $out"
+    check_events "'$step' did not end the run there" "$work/step.jsonl" <<'PY'
+run = [e for e in events if e["kind"] == "run"]
+assert run and run[0]["result"] == "failed" and run[0]["t"] < 100, run
+PY
+done <<'CASES'
+press Nobody.Nothing|press Nobody.Nothing: no active button or component offers that operation
+scene Nope|scene Nope: no scene of that name is registered
+CASES
 
 # A file the player names that cannot be read failed as a file: exit 1, one line naming it.
 for args in "--script $work/missing.txt" "--script $work" "--script /dev/zero" \

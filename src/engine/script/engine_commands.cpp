@@ -156,14 +156,13 @@ void run_press(ScriptContext& ctx, const std::string& operation, bool buttons_on
         ctx.run_frames(1);
         return;
     }
-    if (via) {
-        EventLog::emit_to(world, "press",
-                          {{"operation", operation}, {"found", true}, {"via", via}});
-    } else {
-        Log::warning("Script line " + std::to_string(ctx.line()) + ": press " + operation +
-                     ": no active button or component offers that operation");
+    if (!via) {
+        // A script that presses what is not there has lost track of the game: stop it.
         EventLog::emit_to(world, "press", {{"operation", operation}, {"found", false}});
+        ctx.fail("press " + operation + ": no active button or component offers that operation");
+        return;
     }
+    EventLog::emit_to(world, "press", {{"operation", operation}, {"found", true}, {"via", via}});
     ctx.run_frames(1);
 }
 

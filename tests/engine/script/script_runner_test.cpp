@@ -147,19 +147,20 @@ TEST(ScriptRunner, TapObjectTapsTheNearestMatchOnScreenAndFailsTheRunWithoutOne)
     EXPECT_EQ(w.recorder.touch0.size(), 4u);  // no tap and no more frames after the failure
 }
 
-TEST(ScriptRunner, PressClicksTheBoundButtonElseCallsTheOperationElseWarns) {
+TEST(ScriptRunner, PressClicksTheBoundButtonElseCallsTheOperationElseFails) {
     test_support::TempFolder folder;
     ScriptWorld w;
     w.add_shop_button();
     ASSERT_TRUE(w.world.service<engine::EventLog>().open(folder / "events.jsonl").ok());
-    w.run(
-        "press UIMapController.ShowShop\npress UIMapController.GoCatch\npress "
-        "UIMapController.Nothing");
+    EXPECT_EQ(w.run("press UIMapController.ShowShop\npress UIMapController.GoCatch\npress "
+                    "UIMapController.Nothing\nwait 1"),
+              engine::ScriptEnd::Failed);
 
     EXPECT_EQ(w.controller.calls, (std::vector<std::string>{"ShowShop", "GoCatch"}));
     EXPECT_TRUE(
         engine::Log::contains("Script line 3: press UIMapController.Nothing: no active button"));
-    EXPECT_EQ(w.world.time().frame_count, 3);  // each press is followed by the frame that shows it
+    // Each press is followed by the frame that shows it; none runs after the failed one.
+    EXPECT_EQ(w.world.time().frame_count, 2);
     std::vector<std::string> presses;
     std::ifstream events(folder / "events.jsonl");
     for (std::string line; std::getline(events, line);)
@@ -175,7 +176,7 @@ TEST(ScriptRunner, PressClicksTheBoundButtonElseCallsTheOperationElseWarns) {
     // An operation on an inactive object is out of reach.
     ScriptWorld hidden;
     hidden.controller.object().set_active(false);
-    hidden.run("press UIMapController.ShowShop");
+    EXPECT_EQ(hidden.run("press UIMapController.ShowShop"), engine::ScriptEnd::Failed);
     EXPECT_TRUE(hidden.controller.calls.empty());
     EXPECT_TRUE(engine::Log::contains("press UIMapController.ShowShop: no active button"));
 }
