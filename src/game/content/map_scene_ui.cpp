@@ -4,11 +4,16 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/world.h"
+#include "game/location/gps_banner_layout.h"
 
 namespace game {
 namespace {
 
-constexpr float kBannerHeight = 110;
+// Canvas units of the 1080-wide reference screen: some 60 pixels and a 24-pixel text in a
+// 480-pixel-wide window.
+constexpr float kBannerStripHeight = 135;
+constexpr float kBannerEdgeHeight = 8;
+constexpr float kBannerFont = 54;
 
 engine::RectTransform& rect_of(engine::SceneObject& o, engine::Vec2 anchor_min,
                                engine::Vec2 anchor_max, engine::Vec2 size) {
@@ -19,8 +24,9 @@ engine::RectTransform& rect_of(engine::SceneObject& o, engine::Vec2 anchor_min,
     return rect;
 }
 
-engine::Text& label(engine::SceneObject& parent, const std::string& text, float size) {
-    auto& o = parent.world().create_object("Text", &parent);
+engine::Text& label(engine::SceneObject& parent, const std::string& text, float size,
+                    const std::string& name = "Text") {
+    auto& o = parent.world().create_object(name, &parent);
     rect_of(o, {0, 0}, {1, 1}, {0, 0});
     auto& t = o.add_component<engine::Text>();
     t.text = text;
@@ -38,15 +44,26 @@ MapSceneUi build_map_scene_ui(engine::World& world) {
     canvas_object.add_component<engine::Canvas>().sort_order = 10;
 
     // Anchored to the top edge by its own top: at y 0 it shows, at y = its height it is out.
+    // Its rectangle reaches from the screen's top to the foot of the strip, which the layout
+    // keeps below the safe area and the top advert banner.
     auto& banner = world.create_object("GpsBanner", &canvas_object);
-    auto& rect = rect_of(banner, {0, 1}, {1, 1}, {0, kBannerHeight});
+    auto& rect = rect_of(banner, {0, 1}, {1, 1}, {0, kBannerStripHeight});
     rect.pivot = {0.5f, 1};
-    rect.anchored_position = {0, kBannerHeight};
-    auto& background = banner.add_component<engine::Image>();
-    background.color = engine::Color{0.1f, 0.1f, 0.1f, 0.8f};
+    rect.anchored_position = {0, kBannerStripHeight};
+    banner.add_component<GpsBannerLayout>().stripHeight = kBannerStripHeight;
+    auto& strip = world.create_object("GpsBannerStrip", &banner);
+    auto& strip_rect = rect_of(strip, {0, 0}, {1, 0}, {0, kBannerStripHeight});
+    strip_rect.pivot = {0.5f, 0};
+    auto& background = strip.add_component<engine::Image>();
+    background.color = engine::Color{0.08f, 0.09f, 0.12f, 1};
     background.raycast_target = false;
+    auto& edge = world.create_object("GpsBannerEdge", &strip);
+    rect_of(edge, {0, 0}, {1, 0}, {0, kBannerEdgeHeight}).pivot = {0.5f, 0};
+    auto& edge_image = edge.add_component<engine::Image>();
+    edge_image.color = engine::Color{1, 0.76f, 0.2f, 1};
+    edge_image.raycast_target = false;
     ui.banner = &rect;
-    ui.bannerText = &label(banner, "", 40);
+    ui.bannerText = &label(strip, "", kBannerFont, "bannerText");
 
     auto& panel = world.create_object("Panel_NoGps", &canvas_object);
     rect_of(panel, {0.1f, 0.35f}, {0.9f, 0.65f}, {0, 0});

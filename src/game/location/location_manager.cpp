@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/event_log.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "game/location/location_devices.h"
@@ -336,29 +337,48 @@ void LocationManager::showBannerWithText(bool show, const std::string& text) {
     engine::Text* label = bannerText.get();
     if (!rect || !label) return;
     label->text = text;
-    const float height = rect->rect().height;
-    const float target = show ? 0.0f : height;
-    if (slide_ && slide_target_ == target) return;  // already on its way there
-    const bool shown = rect->anchored_position.y != height;
+    if (slide_ && slide_shows_ == show) return;  // already on its way there
+    const bool shown = rect->anchored_position.y != rect->rect().height;
     if (!slide_ && shown == show) return;
     if (slide_) stop_routine(slide_);  // the newer slide wins, no tug of war
-    slide_target_ = target;
-    slide_ = start_routine(SlideBanner(target));
+    slide_shows_ = show;
+    slide_ = start_routine(SlideBanner(show));
 }
 
-engine::Routine LocationManager::SlideBanner(float target_y) {
+// The target is read each frame: the banner's height may change under a slide (the layout
+// follows the advert banner and the window).
+engine::Routine LocationManager::SlideBanner(bool show) {
+    const auto target = [this, show](const engine::RectTransform& rect) {
+        return show ? 0.0f : rect.rect().height;
+    };
     float elapsed = 0;
     while (elapsed < kBannerSlideSeconds) {
         if (engine::RectTransform* rect = banner.get()) {
             const float f = std::min(elapsed / kBannerSlideSeconds, 1.0f);
-            rect->anchored_position.y += (target_y - rect->anchored_position.y) * f;
+            rect->anchored_position.y += (target(*rect) - rect->anchored_position.y) * f;
         }
         elapsed += world().time().delta_time;
         co_await engine::EndOfFrame{};
     }
     // The blend above stops just short of the target; land on it, so "shown" reads true.
-    if (engine::RectTransform* rect = banner.get()) rect->anchored_position.y = target_y;
+    if (engine::RectTransform* rect = banner.get()) rect->anchored_position.y = target(*rect);
     slide_ = 0;
+    ReportBanner(show);
+}
+
+// Where the banner came to rest, for the run's events: its text and the text strip's edges in
+// pixels from the screen's top.
+void LocationManager::ReportBanner(bool shown) {
+    engine::Text* label = bannerText.get();
+    if (!label) return;
+    const auto* strip = label->object().get_component<engine::RectTransform>();
+    const engine::Rect r = strip ? strip->screen_rect() : engine::Rect{};
+    const float height = static_cast<float>(world().screen().height);
+    engine::EventLog::emit_to(world(), "banner",
+                              {{"shown", shown},
+                               {"text", label->text},
+                               {"top", height - (r.y + r.height)},
+                               {"bottom", height - r.y}});
 }
 
 }  // namespace game

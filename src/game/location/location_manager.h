@@ -86,7 +86,8 @@ class LocationManager : public map::LocationBase {
     engine::Routine GPS(double wait_seconds);
     engine::Routine NoFixWatchdog();
     engine::Routine LateStart(double wait_seconds);
-    engine::Routine SlideBanner(float target_y);
+    engine::Routine SlideBanner(bool show);
+    void ReportBanner(bool shown);
 
     void PolledCheck();
     void DemoAvatarCheck();
@@ -110,7 +111,7 @@ class LocationManager : public map::LocationBase {
     bool offline_noted_ = false;
     std::string last_rejected_;  // the last bad coordinate logged, so a stuck one logs once
     engine::RoutineId slide_ = 0;
-    float slide_target_ = 0;
+    bool slide_shows_ = false;  // where the running slide goes
 };
 
 }  // namespace game
