@@ -30,9 +30,10 @@ void collect_hits(const SceneObject& object, Vec2 point, std::vector<Graphic*>& 
 
 UiService::UiService(World& world) : world_(world) {
     hooks_.push_back(world_.add_phase_hook(FramePhase::Input, [this] { dispatch_pointers(); }));
+    // Walking the canvases for changes costs every frame: only while someone listens.
     hooks_.push_back(world_.add_phase_hook(FramePhase::EndOfFrame, [this] {
-        watch_panels();
-        watch_labels();
+        if (!panel_changed.empty()) watch_panels();
+        if (!label_changed.empty()) watch_labels();
     }));
     world_.input().set_pointer_over_ui_query([this](Vec2 p) { return is_over_ui(p); });
 }

@@ -11,6 +11,7 @@
 //   - label events: at the end of each frame, each label (a Text anywhere under a root canvas,
 //     shown or not) whose text changed since the last frame raises `label_changed` with its
 //     object's name; a label seen for the first time takes its text as the starting point.
+//   Panels and labels are watched only while the event has a handler (the event log's).
 // Main thread only.
 #pragma once
 
