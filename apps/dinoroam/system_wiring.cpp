@@ -20,7 +20,7 @@ constexpr double kDefaultSceneWait = 30;
 
 // "wait-scene NAME [SECONDS]": runs frames until NAME is the active scene (the start-up scenes
 // take a few seconds of questions and loading), at most SECONDS of game time; past that the
-// run stops with an error.
+// run fails.
 engine::Result<engine::ScriptAction> parse_wait_scene(const engine::ScriptArgs& args) {
     if (auto count = args.expect_count(1, 2); !count) return engine::make_error(count.error());
     double limit = kDefaultSceneWait;
@@ -34,11 +34,8 @@ engine::Result<engine::ScriptAction> parse_wait_scene(const engine::ScriptArgs& 
         const std::int64_t frames = engine::ScriptContext::frames_for(limit);
         for (std::int64_t i = 0; i < frames && scenes.active_scene() != name; ++i)
             if (!ctx.run_frames(1)) return;
-        if (scenes.active_scene() != name) {
-            engine::Log::error("Script line " + std::to_string(ctx.line()) + ": the scene " + name +
-                               " did not come within " + std::to_string(limit) + " s");
-            ctx.quit();
-        }
+        if (scenes.active_scene() != name)
+            ctx.fail("the scene " + name + " did not come within " + std::to_string(limit) + " s");
     });
 }
 

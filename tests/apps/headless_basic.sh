@@ -84,6 +84,7 @@ PY
 done <<'CASES'
 press Nobody.Nothing|press Nobody.Nothing: no active button or component offers that operation
 scene Nope|scene Nope: no scene of that name is registered
+wait-scene Nope 0.5|the scene Nope did not come within
 CASES
 
 # A file the player names that cannot be read failed as a file: exit 1, one line naming it.
