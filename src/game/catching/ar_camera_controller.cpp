@@ -150,7 +150,7 @@ void ARCameraController::SaveScreenShot() {
         engine::Log::warning("ARCameraController: no photo to save");
         return;
     }
-    auto path = media->photo_folder / photo_file_name(world().clock().local_now());
+    auto path = new_photo_path(media->photo_folder, world().clock().local_now());
     engine::Log::info("fileName == " + path.string());
     if (auto written = platform::write_whole_file(path, tempBytes); !written)
         engine::Log::error("ARCameraController: " + written.error());

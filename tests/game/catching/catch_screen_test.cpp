@@ -1,10 +1,12 @@
 // The catch screen: entry and re-entry, the camera-background switch, the success panel's
-// other-app offer, back, and the photo saved as a real JPEG named by the time.
+// other-app offer, back, and photos saved as real JPEGs named by the time, none replacing another.
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <string>
 
 #include "catch_world.h"
 #include "game/catching/animal_camera_controller.h"
@@ -97,42 +99,68 @@ TEST_F(CatchScreenTest, TheOtherAppOfferOpensTheKindsStorePageAndKind9ForUnknown
                                         "market://details?id=app9", "market://details?id=app9"}));
 }
 
-TEST_F(CatchScreenTest, APhotoHidesTheUiAndSavesARealJpegUnderTheTimeReplacingTheSameSecond) {
-    enter(4);
-    auto* ar = world_->find_object_of_type<game::ARCameraController>();
-    ui_->tackPhoto();
-    EXPECT_FALSE(ui_->CatchPanel->active_self());
-    world_->run_for(0.1);
-    ASSERT_TRUE(ui_->PhotoPanel->active_self());
-    ASSERT_NE(ui_->PhotoShow->pixels, nullptr);
-    EXPECT_EQ(ui_->PhotoShow->pixels->width, 108);
-
-    ar->SaveScreenShot();
-    ar->SaveScreenShot();  // the same second: the same name
-    auto file = folder_.path() / "2024-03-07-14-05-09.jpg";
-    ASSERT_TRUE(std::filesystem::exists(file));
-    EXPECT_TRUE(engine::Log::contains("fileName == " + file.string()));
-    int files = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder_.path()))
-        ++files;
-    EXPECT_EQ(files, 1);
+// Reads a saved photo back: its bytes must be a JPEG of the grabbed frame.
+void expect_grabbed_jpeg(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
-    ASSERT_GT(bytes.size(), 2u);
+    ASSERT_GT(bytes.size(), 2u) << file;
     EXPECT_EQ(bytes[0], 0xFF);
     EXPECT_EQ(bytes[1], 0xD8) << "JPEG bytes under the .jpg name";
     int w = 0, h = 0, n = 0;
     unsigned char* pixels =
         stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 3);
-    ASSERT_NE(pixels, nullptr);
+    ASSERT_NE(pixels, nullptr) << file;
     EXPECT_EQ(w, 108);
     EXPECT_EQ(h, 192);
     EXPECT_NEAR(pixels[1], 200, 8);
     stbi_image_free(pixels);
+}
 
-    ui_->closePhoto();
-    EXPECT_FALSE(ui_->PhotoPanel->active_self());
-    EXPECT_TRUE(ui_->CatchPanel->active_self());
+std::set<std::string> files_in(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+TEST_F(CatchScreenTest, PhotosHideTheUiAndThoseOfOneSecondAreEachKeptAsARealJpeg) {
+    enter(4);
+    auto* ar = world_->find_object_of_type<game::ARCameraController>();
+    for (int photo = 0; photo < 3; ++photo) {  // all three within 14:05:09
+        ui_->tackPhoto();
+        EXPECT_FALSE(ui_->CatchPanel->active_self());
+        world_->run_for(0.1);
+        ASSERT_TRUE(ui_->PhotoPanel->active_self());
+        ASSERT_NE(ui_->PhotoShow->pixels, nullptr);
+        EXPECT_EQ(ui_->PhotoShow->pixels->width, 108);
+        ar->SaveScreenShot();
+        ui_->closePhoto();
+        EXPECT_FALSE(ui_->PhotoPanel->active_self());
+        EXPECT_TRUE(ui_->CatchPanel->active_self());
+    }
+    const std::set<std::string> expected{"2024-03-07-14-05-09.jpg", "2024-03-07-14-05-09-2.jpg",
+                                         "2024-03-07-14-05-09-3.jpg"};
+    EXPECT_EQ(files_in(folder_.path()), expected);
+    for (const auto& name : expected) {
+        EXPECT_TRUE(engine::Log::contains("fileName == " + (folder_.path() / name).string()));
+        expect_grabbed_jpeg(folder_.path() / name);
+    }
+}
+
+TEST_F(CatchScreenTest, ASaveTakesTheFirstFreeNameOfItsSecondAndLeavesOtherFilesAlone) {
+    // Left by an earlier run in the same second: a photo, and a folder under a photo's name.
+    std::ofstream(folder_.path() / "2024-03-07-14-05-09.jpg") << "older";
+    std::filesystem::create_directory(folder_.path() / "2024-03-07-14-05-09-2.jpg");
+    enter(4);
+    auto* ar = world_->find_object_of_type<game::ARCameraController>();
+    ui_->tackPhoto();
+    world_->run_for(0.1);
+    ar->SaveScreenShot();
+    expect_grabbed_jpeg(folder_.path() / "2024-03-07-14-05-09-3.jpg");
+    std::ifstream older(folder_.path() / "2024-03-07-14-05-09.jpg");
+    std::string kept((std::istreambuf_iterator<char>(older)), {});
+    EXPECT_EQ(kept, "older");
+    EXPECT_TRUE(std::filesystem::is_directory(folder_.path() / "2024-03-07-14-05-09-2.jpg"));
 }
 
 TEST_F(CatchScreenTest, GyroscopeLookTurnsAgainstTheRateAndDropsRoll) {
