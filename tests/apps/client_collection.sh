@@ -3,7 +3,7 @@
 # three kinds opens the collection (three cells in colour, the others as silhouettes), the info
 # panel of one of them, and the AR viewer with its help and then the dinosaur over the camera
 # picture. Each screenshot must be a real picture of the window's size with many colours.
-# With SHOTS=DIR the pictures are kept there for a person to look at.
+# DINOROAM_SCREENSHOTS=DIR keeps the pictures.
 set -euo pipefail
 source "$(dirname "$0")/app_script.bash"
 start_window
@@ -36,8 +36,7 @@ sed -i "s|WORK|$work|" "$work/visit.txt"
 run_game_ok "the windowed run" --data-dir "$work/data" --script "$work/visit.txt" \
     --clock 2024-03-08T10:00
 for shot in collection info ar_help ar_viewer ar_photo; do
-    file="$work/$shot.png"
-    check_screenshot "$shot" "$file"
-    if [[ -n "${SHOTS:-}" ]]; then mkdir -p "$SHOTS" && cp "$file" "$SHOTS/"; fi
+    check_screenshot "$shot" "$work/$shot.png"
+    keep_pictures "$work/$shot.png"
 done
 echo "collection and AR viewer in the window: ok"

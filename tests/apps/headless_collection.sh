@@ -6,50 +6,29 @@
 # the map.
 set -euo pipefail
 source "$(dirname "$0")/app_script.bash"
+source "$(dirname "$0")/ar_walk.bash"
 # A store in which kind 4 was caught on 7 March 2024.
 write_store "('DinosaurId4', 0, 1), ('CatchTime4', 2, '3/7/2024')"
 
-cat >"$work/visit.txt" <<'SCRIPT'
+{
+    cat <<'SCRIPT'
 scene MapScene
 wait 1
 press UIMapController.CloseWarningPanel
 wait 0.5
-press UIMapController.ShowDinos
-wait 0.5
-press UIAnimalIconController.dinoItemClick
-wait 0.5
-press UIDinoInfoPanelController.closePanelAR
-wait 3
-press ARCameraControl.Info
-wait 0.2
-press ARCameraControl.Photo
-wait 1.5
-press ARCameraControl.Share
-wait 0.2
-press ARCameraControl.Delete
-wait 0.2
-press ARCameraControl.Back
-wait 1
-press UIMapController.ShowDinos
-wait 0.5
-press UIAnimalIconController.dinoItemClick
-wait 0.5
-press UIDinoInfoPanelController.closePanelAR
-wait 2
+SCRIPT
+    ar_walk_steps
+    ar_open_steps
+    cat <<'SCRIPT'
 press ARCameraControl.Back
 wait 1
 quit
 SCRIPT
+} >"$work/visit.txt"
 "$bin" --headless --data-dir "$work/data" --script "$work/visit.txt" --events "$work/events.jsonl" \
     --clock 2024-03-08T10:00 >"$work/out.txt" 2>&1 || fail "the run failed: $(tail -20 "$work/out.txt")"
 
-shopt -s nullglob
-shared=("$work"/data/share/*.png)
-[[ ${#shared[@]} == 1 ]] || fail "one shared picture expected, found ${#shared[@]}"
-texts=("$work"/data/share/*.txt)
-[[ ${#texts[@]} == 1 ]] || fail "one share text expected"
-grep -q "I found a Cool talking Game,the link is https://" "${texts[0]}" || fail "share text: $(cat "${texts[0]}")"
-
+check_ar_walk "the AR viewer went wrong" "$work/events.jsonl" 4
 check_events "the events file is wrong" "$work/events.jsonl" <<'PY'
 def panel_changes(name):
     return [e["active"] for e in events if e["kind"] == "panel" and e["name"] == name]
@@ -59,13 +38,9 @@ assert not missing, f"presses found nothing: {missing}"
 assert panel_changes("DinoInfoPanel")[:2] == [True, False], panel_changes("DinoInfoPanel")
 assert panel_changes("Panel_AR") == [True, False, True, False], panel_changes("Panel_AR")
 labels = {e["name"]: e["text"] for e in events if e["kind"] == "label"}
-prefs = [(e["key"], e.get("value")) for e in events if e["kind"] == "prefs"]
-assert ("ARDinoid", 4) in prefs, prefs
-assert prefs.count(("Is_First_LoadAr", 1)) == 1, "the help opens by itself once"
 states = [e["map_state"] for e in events if e["kind"] == "state"]
 assert "OnAR" in states and states[-1] == "OnMap", states
 errors = [e["msg"] for e in events if e["kind"] == "log" and e["level"] == "error"]
 assert not errors, errors
-assert any("share screen shot" in e["msg"] for e in events if e["kind"] == "log"), "no share log"
 PY
 echo "collection and AR viewer: ok"
