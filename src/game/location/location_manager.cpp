@@ -230,6 +230,8 @@ void LocationManager::OnNativeFix(std::optional<platform::NativeFix> fix) {
     if (IsUsePolledGPS_) {
         IsUsePolledGPS_ = false;
         if (d.polled) d.polled->stop();
+        // The polled checks that showed the banner end here: it must not go on waiting.
+        showBannerWithText(false, kOkText);
     }
     if (IsShowMap_) {
         IsShowMap_ = false;

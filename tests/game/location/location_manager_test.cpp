@@ -157,6 +157,17 @@ TEST_F(LocationWorld, TheFirstNativeFixSwitchesThePolledServiceOffForGood) {
     EXPECT_FALSE(feed->IsUsePolledGPS());
 }
 
+TEST_F(LocationWorld, ANativeFixTakingOverSlidesTheWaitingBannerAway) {
+    run(1.5);
+    ASSERT_EQ(label->text, "Waiting for GPS signal");
+    ASSERT_EQ(banner->anchored_position.y, 0.0f);
+    native->set_fix(kParkLat, kParkLon);
+    run(1.2);
+    EXPECT_FALSE(feed->IsUsePolledGPS());
+    EXPECT_EQ(label->text, "GPS signal ok!");
+    EXPECT_EQ(banner->anchored_position.y, kBannerHeight);
+}
+
 TEST_F(LocationWorld, AnEmptyNativeFixShowsThePanelOnlyTheFirstTime) {
     run(0.2);
     native->set_no_fix();
