@@ -11,6 +11,7 @@ SceneObject::SceneObject(World& world, std::string object_name)
     : name(std::move(object_name)),
       world_(world),
       serial_(world.next_serial_++),
+      move_slot_(world.take_move_slot()),
       transform_(*this),
       scene_(world.active_scene()) {}
 

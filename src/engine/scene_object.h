@@ -44,6 +44,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     const std::string& scene() const { return scene_; }
     void dont_destroy_on_load();
     bool persistent() const { return persistent_; }
+    std::uint32_t move_slot() const { return move_slot_; }  // see World::move_stamp
     bool destroyed() const { return destroy_pending_ || destroyed_; }
 
     template <typename T, typename... Args>
@@ -116,6 +117,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
 
     World& world_;
     std::uint64_t serial_;  // order of creation: the tick passes go through objects in it
+    std::uint32_t move_slot_;
     Transform transform_;
     bool active_ = true;
     bool ancestry_active_ = true;  // this object and every ancestor are active (kept, not walked)

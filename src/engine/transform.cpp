@@ -3,11 +3,13 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/scene_object.h"
+#include "engine/world.h"
 
 namespace engine {
 void Transform::changed() {
-    if (stale_) return;  // the subtree below is stale already
+    if (stale_) return;  // the subtree below is stale already (and stamped since it went so)
     stale_ = true;
+    owner_.world().note_moved(owner_.move_slot());
     for (SceneObject* child : owner_.children()) child->transform().changed();
 }
 

@@ -160,6 +160,19 @@ void World::remove_destroyed() {
     std::erase_if(objects_, [](const auto& o) { return o->destroyed_; });
 }
 
+std::uint32_t World::take_move_slot() {
+    std::uint32_t slot;
+    if (free_move_slots_.empty()) {
+        slot = static_cast<std::uint32_t>(move_stamps_.size());
+        move_stamps_.push_back(0);
+    } else {
+        slot = free_move_slots_.back();
+        free_move_slots_.pop_back();
+    }
+    note_moved(slot);  // a stamp no earlier holder of the slot left behind
+    return slot;
+}
+
 SceneObject& World::create_object(std::string name, SceneObject* parent) {
     auto object = std::make_shared<SceneObject>(*this, std::move(name));
     objects_.push_back(object);
@@ -252,6 +265,7 @@ void World::destroy_now(SceneObject& object) {
     if (object.parent_) std::erase(object.parent_->children_, &object);
     object.parent_ = nullptr;
     object.transform_.changed();
+    free_move_slots_.push_back(object.move_slot_);  // a later change here only stamps it again
     if (deferring_removals_ > 0) {
         removals_pending_ = true;
         return;

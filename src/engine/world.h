@@ -146,9 +146,21 @@ class World {
         return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
 
+    // --- moves ---
+    // Every object has a slot here whose stamp changes whenever its transform's world values go
+    // out of date. Something kept from those values (a renderer's bounds, a collider's shape)
+    // that took the stamp while reading them is current while the stamp stands; the stamps lie
+    // side by side, so a pass over thousands of kept things reads them without visiting each
+    // object. A slot freed by a destroyed object is given to a later one.
+    std::uint64_t move_stamp(std::uint32_t slot) const { return move_stamps_[slot]; }
+
   private:
     friend class SceneObject;
     friend class Component;
+    friend class Transform;
+
+    std::uint32_t take_move_slot();
+    void note_moved(std::uint32_t slot) { move_stamps_[slot] = ++move_clock_; }
 
     void run_ticks();
     void run_late_ticks();
@@ -179,6 +191,9 @@ class World {
     void end_deferred_removals();
     void remove_destroyed();
 
+    std::vector<std::uint64_t> move_stamps_;
+    std::vector<std::uint32_t> free_move_slots_;
+    std::uint64_t move_clock_ = 0;
     std::vector<std::shared_ptr<SceneObject>> objects_;
     std::vector<std::weak_ptr<SceneObject>> pending_object_destroys_;
     std::vector<std::weak_ptr<Component>> pending_component_destroys_;

@@ -6,7 +6,9 @@
 
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/shape_contact.h"
+#include "engine/prefetch.h"
 #include "engine/scene_object.h"
+#include "engine/world.h"
 
 namespace engine {
 
@@ -32,7 +34,10 @@ void ColliderSnapshot::rebuild(const std::vector<Collider*>& colliders,
 void ColliderSnapshot::refresh(ColliderEntry& entry) {
     const Collider& c = *entry.collider;
     entry.object = &c.object();
-    entry.world_version = c.transform().world_version();
+    entry.world = &c.world();
+    entry.move_slot = entry.object->move_slot();
+    entry.move_stamp = entry.world->move_stamp(entry.move_slot);
+    c.transform().world_version();  // brings the world values up to date: the next change stamps
     entry.settings = c.shape_settings();
     entry.trigger = entry.settings.is_trigger;
     entry.body = bodies_ ? nearest_body(c.object(), *bodies_) : nullptr;
@@ -42,9 +47,16 @@ void ColliderSnapshot::refresh(ColliderEntry& entry) {
 }
 
 void ColliderSnapshot::refresh_changed() {
-    for (auto& e : entries_) {
+    // The colliders lie scattered over the heap: those a few entries on are fetched while one is
+    // compared (their objects are not visited: the move stamps tell what moved).
+    constexpr std::size_t kAhead = 24;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (i + kAhead < entries_.size()) {
+            prefetch(*entries_[i + kAhead].collider);
+        }
+        ColliderEntry& e = entries_[i];
         // A new parent changes the world version too, so the body is looked up again then.
-        if (e.world_version != e.collider->transform().world_version() ||
+        if (e.move_stamp != e.world->move_stamp(e.move_slot) ||
             e.settings != e.collider->shape_settings())
             refresh(e);
     }

@@ -16,6 +16,7 @@ namespace engine {
 
 class Rigidbody;
 class SceneObject;
+class World;
 
 // The body among `bodies` on the object or its nearest ancestor that carries one of them.
 Rigidbody* nearest_body(const SceneObject& object, const std::vector<Rigidbody*>& bodies);
@@ -27,7 +28,9 @@ struct ColliderEntry {
     Bounds bounds;
     Rigidbody* body = nullptr;  // the registered body that moves it, if any
     bool trigger = false;
-    std::uint64_t world_version = 0;  // of the collider's transform when the shape was taken
+    const World* world = nullptr;  // the object's World and move slot, read without the object
+    std::uint32_t move_slot = 0;
+    std::uint64_t move_stamp = 0;  // when the shape was taken
     Collider::ShapeSettings settings;
 };
 

@@ -90,9 +90,10 @@ Ray Camera::screen_point_to_ray(Vec2 point) const {
 }
 
 bool Camera::sees(const MeshRenderer& renderer, const Frustum& view) const {
-    if (!culling_mask.contains(renderer.object().layer)) return false;
-    auto bounds = renderer.world_bounds();
-    return bounds && view.intersects(*bounds);
+    // The bounds first: most renderers are out of view, and they are kept on the renderer, while
+    // the layer is read from its object.
+    const auto& bounds = renderer.world_bounds();
+    return bounds && view.intersects(*bounds) && culling_mask.contains(renderer.object().layer);
 }
 
 }  // namespace engine

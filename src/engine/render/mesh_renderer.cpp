@@ -25,15 +25,20 @@ const std::optional<Bounds>& MeshRenderer::world_bounds() const {
         kept_ = {};
         return kept_.bounds;
     }
-    const std::uint64_t world_version = transform().world_version();
+    if (!kept_.world) {
+        kept_.world = &world();
+        kept_.move_slot = object().move_slot();
+    }
+    const std::uint64_t move_stamp = kept_.world->move_stamp(kept_.move_slot);
     // The same mesh object, told by its owner (the kept weak pointer holds the owner's record,
     // so a new mesh at the same address is not taken for the old one).
     const bool same_mesh = !kept_.mesh.owner_before(mesh) && !mesh.owner_before(kept_.mesh);
-    if (kept_.taken && same_mesh && kept_.world_version == world_version &&
+    if (kept_.taken && same_mesh && kept_.move_stamp == move_stamp &&
         kept_.mesh_version == mesh->version())
         return kept_.bounds;
     kept_.taken = true;
-    kept_.world_version = world_version;
+    kept_.move_stamp = move_stamp;
+    transform().world_version();  // brings the world values up to date: the next change stamps
     kept_.mesh = mesh;
     kept_.mesh_version = mesh->version();
     kept_.bounds.reset();

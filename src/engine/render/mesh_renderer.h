@@ -27,7 +27,8 @@ class MeshRenderer : public Component {
     Material& material();
 
     // The mesh's box moved into the world by the object's transform; none without vertices.
-    // Kept until the transform's world values, the mesh or its geometry change.
+    // Kept until the transform's world values, the mesh or its geometry change (told by the
+    // object's move stamp, so that a pass over many renderers does not visit their objects).
     const std::optional<Bounds>& world_bounds() const;
     bool is_visible() const { return visible_; }
 
@@ -41,7 +42,9 @@ class MeshRenderer : public Component {
 
     struct KeptBounds {
         std::optional<Bounds> bounds;
-        std::uint64_t world_version = 0;
+        const World* world = nullptr;  // and the object's move slot: the object is not visited
+        std::uint32_t move_slot = 0;
+        std::uint64_t move_stamp = 0;
         std::weak_ptr<const Mesh> mesh;
         std::uint64_t mesh_version = 0;
         bool taken = false;

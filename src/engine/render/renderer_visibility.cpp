@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/prefetch.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene_object.h"
@@ -38,6 +39,13 @@ void RendererVisibility::notify_later(MeshRenderer& renderer) {
     switched_off_.emplace_back(&renderer);
 }
 
+// While one renderer is tested, those a few places on are fetched.
+void RendererVisibility::fetch_ahead(std::size_t i, std::size_t count) const {
+    constexpr std::size_t kAhead = 24;
+    if (i + kAhead < count)
+        if (const MeshRenderer* later = renderers_[i + kAhead]) prefetch(*later);
+}
+
 void RendererVisibility::update() {
     auto switched_off = std::move(switched_off_);
     switched_off_.clear();
@@ -54,13 +62,17 @@ void RendererVisibility::update() {
     ++passes_;
     const std::size_t count = renderers_.size();
     for (std::size_t i = 0; i < count; ++i) {
+        fetch_ahead(i, count);
         MeshRenderer* renderer = renderers_[i];
-        if (!renderer || !renderer->active_and_enabled()) continue;
+        if (!renderer) continue;
         bool seen = std::any_of(views.begin(), views.end(), [&](const auto& view) {
             const Camera* camera = view.first.get();
             return camera && camera->sees(*renderer, view.second);
         });
-        renderer->set_visible(seen);
+        // Only a change needs the object: a renderer whose object went out of the hierarchy's
+        // activity meanwhile keeps its state.
+        if (seen != renderer->is_visible() && renderer->active_and_enabled())
+            renderer->set_visible(seen);
     }
     if (--passes_ == 0 && emptied_) {
         std::erase(renderers_, nullptr);

@@ -33,6 +33,8 @@ class RendererVisibility {
     void update();  // the end-of-frame pass; also callable to refresh at once
 
   private:
+    void fetch_ahead(std::size_t i, std::size_t count) const;
+
     World& world_;
     int hook_ = 0;
     std::vector<MeshRenderer*> renderers_;  // emptied places only while a pass runs

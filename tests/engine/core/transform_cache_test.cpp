@@ -1,5 +1,6 @@
 // The kept world values of a transform: after each kind of change they must equal what the
-// parent chain gives when walked afresh, and the world version must move exactly when they do.
+// parent chain gives when walked afresh, and the world version and the object's move stamp must
+// move exactly when they do.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -98,6 +99,12 @@ TEST(TransformCache, WorldValuesFollowEveryChangeAboveAndNothingElse) {
              t.mid.transform().translate({0, 1, 0});
          },
          true},
+        {"sibling destroyed, a new object takes its place and moves",
+         [](Tree& t) {
+             t.world.destroy_immediate(t.sibling);
+             t.world.create_object("newcomer").transform().translate({4, 0, 0});
+         },
+         false},
         {"sibling moved",
          [](Tree& t) {
              t.sibling.transform().translate({5, 0, 0});
@@ -113,11 +120,13 @@ TEST(TransformCache, WorldValuesFollowEveryChangeAboveAndNothingElse) {
     for (const Case& c : cases) {
         Tree t;
         const std::uint64_t before = t.leaf.transform().world_version();
+        const std::uint64_t stamp_before = t.world.move_stamp(t.leaf.move_slot());
         const Vec3 position_before = t.leaf.transform().position();
         c.change(t);
         expect_matches_chain(t.leaf, c.name);
         expect_matches_chain(t.mid, c.name);
         EXPECT_EQ(t.leaf.transform().world_version() != before, c.leaf_changes) << c.name;
+        EXPECT_EQ(t.world.move_stamp(t.leaf.move_slot()) != stamp_before, c.leaf_changes) << c.name;
         if (!c.leaf_changes) {
             EXPECT_EQ(t.leaf.transform().position(), position_before) << c.name;
         }

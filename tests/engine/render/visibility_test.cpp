@@ -60,7 +60,8 @@ TEST(Visibility, FollowsTheRendererInAndOutOfTheView) {
 }
 
 // A renderer below an object that goes inactive is hidden at the end of that same frame, and
-// seen again once its hierarchy is active; reparenting under an inactive object counts too.
+// seen again once its hierarchy is active; reparenting under an inactive object counts too, and
+// so does a move of the object above (the renderer's own object is not touched).
 TEST(Visibility, FollowsTheActivityOfTheHierarchyAbove) {
     Scene s;
     auto& holder = s.world.create_object("holder");
@@ -76,6 +77,12 @@ TEST(Visibility, FollowsTheActivityOfTheHierarchyAbove) {
     holder.set_active(true);
     s.step();
     EXPECT_TRUE(s.renderer->is_visible());
+    holder.transform().set_position({0, 0, -30});  // behind the camera
+    s.step();
+    EXPECT_FALSE(s.renderer->is_visible());
+    holder.transform().set_position({0, 0, 0});
+    s.step();
+    EXPECT_TRUE(s.renderer->is_visible());
 
     s.box().set_parent(&parked);
     s.step();
@@ -84,7 +91,8 @@ TEST(Visibility, FollowsTheActivityOfTheHierarchyAbove) {
     s.step();
     EXPECT_TRUE(s.renderer->is_visible());
     // The watcher sits on the renderer's object, so it hears only while that object is active.
-    EXPECT_EQ(s.log, (std::vector<std::string>{"visible", "visible", "visible"}));
+    EXPECT_EQ(s.log,
+              (std::vector<std::string>{"visible", "visible", "invisible", "visible", "visible"}));
 }
 
 TEST(Visibility, CamerasLayerMasksAndSwitchingOffCount) {
