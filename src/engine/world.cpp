@@ -70,6 +70,7 @@ void World::step(float dt) {
     run_hooks(FramePhase::EndOfFrame);
     process_destroys();
     run_hooks(FramePhase::AfterFrame);
+    drop_taken_moves();
 }
 
 void World::run_for(double seconds, float dt) {
@@ -171,6 +172,40 @@ std::uint32_t World::take_move_slot() {
     }
     note_moved(slot);  // a stamp no earlier holder of the slot left behind
     return slot;
+}
+
+namespace {
+constexpr std::uint64_t kNoReader = ~std::uint64_t{0};
+}
+
+int World::add_move_reader() {
+    const std::uint64_t end = moves_begin_ + moves_.size();
+    ++move_reader_count_;
+    for (std::size_t r = 0; r < move_readers_.size(); ++r) {
+        if (move_readers_[r] != kNoReader) continue;
+        move_readers_[r] = end;
+        return static_cast<int>(r);
+    }
+    move_readers_.push_back(end);
+    return static_cast<int>(move_readers_.size() - 1);
+}
+
+void World::remove_move_reader(int reader) {
+    move_readers_[static_cast<std::size_t>(reader)] = kNoReader;
+    if (--move_reader_count_ == 0) {
+        moves_begin_ += moves_.size();
+        moves_.clear();
+    }
+}
+
+void World::drop_taken_moves() {
+    std::uint64_t taken = moves_begin_ + moves_.size();
+    for (std::uint64_t at : move_readers_)
+        if (at != kNoReader) taken = std::min(taken, at);
+    const auto count = static_cast<std::size_t>(taken - moves_begin_);
+    if (count == 0) return;
+    moves_.erase(moves_.begin(), moves_.begin() + static_cast<std::ptrdiff_t>(count));
+    moves_begin_ = taken;
 }
 
 SceneObject& World::create_object(std::string name, SceneObject* parent) {

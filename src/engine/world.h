@@ -153,6 +153,22 @@ class World {
     // side by side, so a pass over thousands of kept things reads them without visiting each
     // object. A slot freed by a destroyed object is given to a later one.
     std::uint64_t move_stamp(std::uint32_t slot) const { return move_stamps_[slot]; }
+    // The moves as a list: a reader (a service that keeps something from the world values)
+    // takes the slots stamped since it last read, so it revisits what moved and nothing else.
+    // A slot is listed once each time its object's world values go out of date (a parent's
+    // move lists its children too); a slot may be listed again, or belong to another object
+    // by the time it is read, so a reader compares the stamp it kept. Only kept while some
+    // reader is registered; the slots every reader has taken are dropped after each frame.
+    int add_move_reader();
+    void remove_move_reader(int reader);
+    // Calls visit(slot) for each slot listed since the reader's last call, including those
+    // listed while it runs.
+    template <typename Visit>
+    void take_moves(int reader, Visit&& visit) {
+        std::uint64_t& at = move_readers_[static_cast<std::size_t>(reader)];
+        while (at < moves_begin_ + moves_.size())
+            visit(moves_[static_cast<std::size_t>(at++ - moves_begin_)]);
+    }
 
   private:
     friend class SceneObject;
@@ -160,7 +176,11 @@ class World {
     friend class Transform;
 
     std::uint32_t take_move_slot();
-    void note_moved(std::uint32_t slot) { move_stamps_[slot] = ++move_clock_; }
+    void note_moved(std::uint32_t slot) {
+        move_stamps_[slot] = ++move_clock_;
+        if (move_reader_count_ > 0) moves_.push_back(slot);
+    }
+    void drop_taken_moves();
 
     void run_ticks();
     void run_late_ticks();
@@ -194,6 +214,10 @@ class World {
     std::vector<std::uint64_t> move_stamps_;
     std::vector<std::uint32_t> free_move_slots_;
     std::uint64_t move_clock_ = 0;
+    std::vector<std::uint32_t> moves_;         // slots listed and not yet taken by every reader
+    std::uint64_t moves_begin_ = 0;            // the place of moves_[0] in the whole list
+    std::vector<std::uint64_t> move_readers_;  // each reader's next place; kNoReader when removed
+    int move_reader_count_ = 0;
     std::vector<std::shared_ptr<SceneObject>> objects_;
     std::vector<std::weak_ptr<SceneObject>> pending_object_destroys_;
     std::vector<std::weak_ptr<Component>> pending_component_destroys_;

@@ -3,14 +3,45 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 
+#include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/shape_contact.h"
+#include "engine/physics/sphere_collider.h"
 #include "engine/prefetch.h"
 #include "engine/scene_object.h"
 #include "engine/world.h"
 
 namespace engine {
+
+namespace {
+
+ColliderEntry::Kind kind_of(const Collider& c) {
+    const std::type_info& type = typeid(c);
+    if (type == typeid(BoxCollider)) return ColliderEntry::Kind::Box;
+    if (type == typeid(SphereCollider)) return ColliderEntry::Kind::Sphere;
+    if (type == typeid(CapsuleCollider)) return ColliderEntry::Kind::Capsule;
+    return ColliderEntry::Kind::Other;
+}
+
+Collider::ShapeSettings settings_of(const ColliderEntry& e) {
+    switch (e.kind) {
+        case ColliderEntry::Kind::Box:
+            return static_cast<const BoxCollider*>(e.collider)->BoxCollider::shape_settings();
+        case ColliderEntry::Kind::Sphere:
+            return static_cast<const SphereCollider*>(e.collider)->SphereCollider::shape_settings();
+        case ColliderEntry::Kind::Capsule:
+            return static_cast<const CapsuleCollider*>(e.collider)
+                ->CapsuleCollider::shape_settings();
+        case ColliderEntry::Kind::Other:
+            break;
+    }
+    return e.collider->shape_settings();
+}
+
+}  // namespace
 
 Rigidbody* nearest_body(const SceneObject& object, const std::vector<Rigidbody*>& bodies) {
     if (bodies.empty()) return nullptr;
@@ -24,11 +55,12 @@ void ColliderSnapshot::rebuild(const std::vector<Collider*>& colliders,
                                const std::vector<Rigidbody*>& bodies) {
     bodies_ = &bodies;
     entries_.resize(colliders.size());
+    taken_.clear();
+    is_taken_.assign(entries_.size(), 0);
     for (std::size_t i = 0; i < colliders.size(); ++i) {
         entries_[i].collider = colliders[i];
         refresh(entries_[i]);
     }
-    pairs_stale_ = true;
 }
 
 void ColliderSnapshot::refresh(ColliderEntry& entry) {
@@ -38,26 +70,32 @@ void ColliderSnapshot::refresh(ColliderEntry& entry) {
     entry.move_slot = entry.object->move_slot();
     entry.move_stamp = entry.world->move_stamp(entry.move_slot);
     c.transform().world_version();  // brings the world values up to date: the next change stamps
-    entry.settings = c.shape_settings();
+    entry.kind = kind_of(c);
+    entry.settings = settings_of(entry);
     entry.trigger = entry.settings.is_trigger;
     entry.body = bodies_ ? nearest_body(c.object(), *bodies_) : nullptr;
     entry.shape = c.world_shape();
     entry.bounds = shape_bounds(entry.shape);
-    pairs_stale_ = true;
+    const auto index = static_cast<std::size_t>(&entry - entries_.data());
+    if (index >= is_taken_.size()) is_taken_.resize(entries_.size(), 0);
+    if (!is_taken_[index]) {
+        is_taken_[index] = 1;
+        taken_.push_back(static_cast<int>(index));
+    }
 }
 
 void ColliderSnapshot::refresh_changed() {
-    // The colliders lie scattered over the heap: those a few entries on are fetched while one is
-    // compared (their objects are not visited: the move stamps tell what moved).
-    constexpr std::size_t kAhead = 24;
+    // The colliders lie scattered over the heap: the settings of those a few entries on are
+    // fetched while one is compared (a shape's own settings follow the collider's centre within
+    // a line); their objects are not visited: the move stamps tell what moved.
+    constexpr std::size_t kAhead = 16;
+    constexpr std::size_t kSettingsBytes = 72;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        if (i + kAhead < entries_.size()) {
-            prefetch(*entries_[i + kAhead].collider);
-        }
+        if (i + kAhead < entries_.size())
+            prefetch(&entries_[i + kAhead].collider->center, kSettingsBytes);
         ColliderEntry& e = entries_[i];
         // A new parent changes the world version too, so the body is looked up again then.
-        if (e.move_stamp != e.world->move_stamp(e.move_slot) ||
-            e.settings != e.collider->shape_settings())
+        if (e.move_stamp != e.world->move_stamp(e.move_slot) || e.settings != settings_of(e))
             refresh(e);
     }
 }
@@ -67,14 +105,14 @@ void ColliderSnapshot::refresh_body(const Rigidbody& body) {
         if (e.body == &body) refresh(e);
 }
 
-const std::vector<std::pair<Collider*, Collider*>>& ColliderSnapshot::trigger_pairs() {
-    return pairs_stale_ ? search_trigger_pairs() : pairs_;
-}
-
-const std::vector<std::pair<Collider*, Collider*>>& ColliderSnapshot::search_trigger_pairs() {
-    pairs_stale_ = false;
+const std::vector<ColliderSnapshot::Pair>& ColliderSnapshot::search_trigger_pairs() {
     pairs_.clear();
     slots_.clear();
+    partners_.assign(entries_.size(), {});
+    taken_.clear();
+    is_taken_.assign(entries_.size(), 0);
+    met_.assign(entries_.size(), 0);
+    lay_out_grid();
     float depth = 0;  // of the deepest trigger along z
     float width = 0;  // of the widest along x
     float top = std::numeric_limits<float>::infinity();
@@ -140,11 +178,86 @@ const std::vector<std::pair<Collider*, Collider*>>& ColliderSnapshot::search_tri
                 const ColliderEntry& b = entries_[j];
                 if (!a.bounds.intersects(b.bounds)) continue;
                 if ((a.body && a.body == b.body) || a.object == b.object) continue;
-                if (shapes_overlap(a.shape, b.shape)) pairs_.emplace_back(a.collider, b.collider);
+                if (!shapes_overlap(a.shape, b.shape)) continue;
+                pairs_.emplace_back(a.collider, b.collider);
+                keep_pair(int(i), j);
             }
         }
     }
     return pairs_;
+}
+
+void ColliderSnapshot::lay_out_grid() {
+    Bounds extent{Vec3(std::numeric_limits<float>::infinity()),
+                  Vec3(-std::numeric_limits<float>::infinity())};
+    for (const auto& e : entries_) {
+        const Vec3 size = e.bounds.size();
+        // The stretch of the boxes that fit in cells: the others are kept aside anyway.
+        if (std::isfinite(size.x) && std::isfinite(size.z) &&
+            std::max(size.x, size.z) <= ColliderGrid::kCell * 8)
+            extent.encapsulate(e.bounds);
+    }
+    grid_.lay_out(extent, entries_.size());
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        grid_.place(static_cast<int>(i), entries_[i].bounds);
+    laid_aside_ = grid_.aside();
+}
+
+bool ColliderSnapshot::pair_of(int i, int j) const {
+    const bool i_trigger = entries_[static_cast<std::size_t>(i)].trigger;
+    const bool j_trigger = entries_[static_cast<std::size_t>(j)].trigger;
+    if (!i_trigger && !j_trigger) return false;
+    // As the search meets them: two triggers from the earlier entry, else from the other side.
+    if (i_trigger && j_trigger ? j < i : i_trigger) std::swap(i, j);
+    const ColliderEntry& a = entries_[static_cast<std::size_t>(i)];
+    const ColliderEntry& b = entries_[static_cast<std::size_t>(j)];
+    if (!a.bounds.intersects(b.bounds)) return false;
+    if ((a.body && a.body == b.body) || a.object == b.object) return false;
+    return shapes_overlap(a.shape, b.shape);
+}
+
+void ColliderSnapshot::keep_pair(int i, int j) {
+    partners_[static_cast<std::size_t>(i)].push_back(j);
+    partners_[static_cast<std::size_t>(j)].push_back(i);
+}
+
+void ColliderSnapshot::drop_pair(int i, int j) {
+    std::erase(partners_[static_cast<std::size_t>(i)], j);
+    std::erase(partners_[static_cast<std::size_t>(j)], i);
+}
+
+void ColliderSnapshot::pair_changes(std::vector<Pair>& ended, std::vector<Pair>& started) {
+    ended.clear();
+    started.clear();
+    met_.resize(entries_.size(), 0);
+    partners_.resize(entries_.size());
+    // Many boxes moved off the grid: lay it out again over where they are now.
+    if (grid_.aside() > laid_aside_ + 64 + entries_.size() / 8) lay_out_grid();
+    for (int i : taken_) grid_.place(i, entries_[static_cast<std::size_t>(i)].bounds);
+    std::vector<int> had;
+    for (int i : taken_) {
+        const ColliderEntry& mine = entries_[static_cast<std::size_t>(i)];
+        near_.clear();
+        ++queries_;
+        grid_.query(mine.bounds, [&](int j) {
+            if (j == i || met_[static_cast<std::size_t>(j)] == queries_) return;
+            met_[static_cast<std::size_t>(j)] = queries_;
+            if (pair_of(i, j)) near_.push_back(j);
+        });
+        had = partners_[static_cast<std::size_t>(i)];
+        for (int j : had) {
+            if (std::find(near_.begin(), near_.end(), j) != near_.end()) continue;
+            drop_pair(i, j);
+            ended.emplace_back(mine.collider, entries_[static_cast<std::size_t>(j)].collider);
+        }
+        for (int j : near_) {
+            if (std::find(had.begin(), had.end(), j) != had.end()) continue;
+            keep_pair(i, j);
+            started.emplace_back(mine.collider, entries_[static_cast<std::size_t>(j)].collider);
+        }
+    }
+    for (int i : taken_) is_taken_[static_cast<std::size_t>(i)] = 0;
+    taken_.clear();
 }
 
 }  // namespace engine

@@ -1,8 +1,9 @@
 // ColliderSnapshot: the world shapes and bounds of every registered collider, kept between
 // Physics phases so the fixed steps and the trigger search do not walk the transforms again.
 // A collider's entry is taken again only when its transform's world values or its own
-// settings changed (or when its body moved it); the trigger pairs are searched again only
-// when some entry changed. Owned by the Physics service; main thread, Physics phase.
+// settings changed (or when its body moved it); the trigger pairs are searched in full after a
+// rebuild and otherwise only around the entries taken again. Owned by the Physics service; main
+// thread, Physics phase.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/physics/collider.h"
+#include "engine/physics/collider_grid.h"
 #include "engine/physics/shape.h"
 
 namespace engine {
@@ -22,20 +24,27 @@ class World;
 Rigidbody* nearest_body(const SceneObject& object, const std::vector<Rigidbody*>& bodies);
 
 struct ColliderEntry {
+    // What the pass over every entry compares, side by side at the front.
     Collider* collider = nullptr;
+    const World* world = nullptr;  // the object's World and move slot, read without the object
+    std::uint32_t move_slot = 0;
+    // The collider's own class when it is one of the engine's shapes: its settings are then read
+    // without a virtual call, so only the lines that hold them are fetched.
+    enum class Kind : std::uint8_t { Box, Sphere, Capsule, Other } kind = Kind::Other;
+    std::uint64_t move_stamp = 0;  // when the shape was taken
+    Collider::ShapeSettings settings;
+
     const SceneObject* object = nullptr;  // the collider's, kept beside the shape for the search
     Shape shape;
     Bounds bounds;
     Rigidbody* body = nullptr;  // the registered body that moves it, if any
     bool trigger = false;
-    const World* world = nullptr;  // the object's World and move slot, read without the object
-    std::uint32_t move_slot = 0;
-    std::uint64_t move_stamp = 0;  // when the shape was taken
-    Collider::ShapeSettings settings;
 };
 
 class ColliderSnapshot {
   public:
+    using Pair = std::pair<Collider*, Collider*>;
+
     // Every entry anew: the colliders or the bodies changed. `bodies` must outlive the snapshot.
     void rebuild(const std::vector<Collider*>& colliders, const std::vector<Rigidbody*>& bodies);
     // Takes again the entries whose collider moved or changed since they were taken.
@@ -45,17 +54,23 @@ class ColliderSnapshot {
     const std::vector<ColliderEntry>& entries() const { return entries_; }
 
     // Overlapping pairs in which at least one collider is a trigger, leaving out pairs on one
-    // object or moved by one body: those of the last search while no entry changed since,
-    // else a new search. The result lives until the next call.
-    const std::vector<std::pair<Collider*, Collider*>>& trigger_pairs();
-    // The search itself. The triggers are laid in rows along z as deep as the deepest trigger,
-    // sorted along x within a row; each entry looks only in the rows and the stretch of x its
-    // bounds reach, then makes the exact test, so the work follows the neighbours each
-    // collider has rather than the number of colliders in the scene.
-    const std::vector<std::pair<Collider*, Collider*>>& search_trigger_pairs();
+    // object or moved by one body. The triggers are laid in rows along z as deep as the deepest
+    // trigger, sorted along x within a row; each entry looks only in the rows and the stretch of
+    // x its bounds reach, then makes the exact test, so the work follows the neighbours each
+    // collider has rather than the number of colliders in the scene. The result lives until
+    // the next call; the pairs are kept for `pair_changes`.
+    const std::vector<Pair>& search_trigger_pairs();
+    // The pairs that stopped and those that started overlapping since the last search or call:
+    // only the entries taken again since are looked at, against the colliders near them.
+    void pair_changes(std::vector<Pair>& ended, std::vector<Pair>& started);
 
   private:
     void refresh(ColliderEntry& entry);
+    void lay_out_grid();  // over the entries' boxes as they are
+    // Whether entries i and j make a pair, tested in the order the search tests them.
+    bool pair_of(int i, int j) const;
+    void keep_pair(int i, int j);
+    void drop_pair(int i, int j);
 
     struct TriggerSlot {
         int row;
@@ -67,8 +82,15 @@ class ColliderSnapshot {
     const std::vector<Rigidbody*>* bodies_ = nullptr;
     std::vector<TriggerSlot> slots_;       // the triggers by row, then by the low x of their bounds
     std::vector<std::size_t> row_starts_;  // [row + 1]: the first slot of that row or after
-    std::vector<std::pair<Collider*, Collider*>> pairs_;
-    bool pairs_stale_ = true;
+    std::vector<Pair> pairs_;
+    std::vector<std::vector<int>> partners_;  // by entry: the entries it makes a pair with
+    std::vector<int> taken_;                  // entries taken again since the last search or call
+    std::vector<char> is_taken_;              // by entry: listed in taken_
+    ColliderGrid grid_;                       // every entry's bounds, kept with taken_
+    std::size_t laid_aside_ = 0;              // boxes kept aside when the grid was laid out
+    std::vector<std::uint64_t> met_;          // by entry: the last query that found it
+    std::uint64_t queries_ = 0;
+    std::vector<int> near_;
 };
 
 }  // namespace engine

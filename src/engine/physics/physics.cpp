@@ -91,11 +91,18 @@ void Physics::run_phase() {
 
     // Code (and trigger handlers, between the rounds) may have moved or changed colliders:
     // each round takes again what changed.
+    // After colliders came or went the pairs are searched in full, else only around what changed.
     int rounds = std::max(steps, 1);
     for (int i = 0; i < rounds; ++i) {
+        const bool anew = snapshot_stale_;
         refresh_snapshot();
         if (i < steps) BodySolver{}.step(bodies_, snapshot_, gravity, fixed);
-        triggers_.update(snapshot_.trigger_pairs());
+        if (anew) {
+            triggers_.update(snapshot_.search_trigger_pairs());
+        } else {
+            snapshot_.pair_changes(ended_, started_);
+            triggers_.update_changes(ended_, started_);
+        }
     }
 }
 

@@ -100,6 +100,7 @@ class Physics {
     ColliderSnapshot snapshot_;
     bool snapshot_stale_ = true;  // colliders or bodies came or went: take every entry anew
     TriggerEvents triggers_;
+    std::vector<ColliderSnapshot::Pair> ended_, started_;  // the last round's pair changes
 };
 
 }  // namespace engine

@@ -80,6 +80,23 @@ bool TriggerEvents::update(const std::vector<std::pair<Collider*, Collider*>>& o
         }
     }
 
+    return deliver_changes(exits, enters);
+}
+
+bool TriggerEvents::update_changes(const std::vector<std::pair<Collider*, Collider*>>& ended,
+                                   const std::vector<std::pair<Collider*, Collider*>>& started) {
+    std::vector<Held> exits;
+    std::vector<Held> enters;
+    for (auto [x, y] : ended) exits.push_back(hold(key_of(x, y)));
+    for (auto [x, y] : started) enters.push_back(hold(key_of(x, y)));
+    auto by_key = [](const Held& a, const Held& b) { return a.key < b.key; };
+    std::sort(exits.begin(), exits.end(), by_key);
+    std::sort(enters.begin(), enters.end(), by_key);
+    return deliver_changes(exits, enters);
+}
+
+bool TriggerEvents::deliver_changes(const std::vector<Held>& exits,
+                                    const std::vector<Held>& enters) {
     bool delivered = false;
     auto deliver_left = [&] {
         while (!left_.empty()) {

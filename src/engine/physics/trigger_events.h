@@ -26,6 +26,10 @@ class TriggerEvents {
     // Delivers the changes against the pairs overlapping now (both colliders registered).
     // True when any event was delivered.
     bool update(const std::vector<std::pair<Collider*, Collider*>>& overlapping);
+    // The same for a change given as the pairs that stopped and those that started overlapping
+    // since the last update (when nothing else came or went between).
+    bool update_changes(const std::vector<std::pair<Collider*, Collider*>>& ended,
+                        const std::vector<std::pair<Collider*, Collider*>>& started);
     // The collider leaves the registry: its pairs exit on the next update.
     void forget(Collider& collider);
     std::size_t touching_count() const { return touching_.size(); }
@@ -54,6 +58,7 @@ class TriggerEvents {
     static Held hold(const Key& key);
     static void deliver(const Held& pair, bool enter);
     static void notify(Collider& receiver_side, Collider& other, bool enter);
+    bool deliver_changes(const std::vector<Held>& exits, const std::vector<Held>& enters);
     bool erase_touching(const Key& key);
     bool insert_touching(const Key& key);
 

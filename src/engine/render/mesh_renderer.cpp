@@ -6,6 +6,17 @@
 
 namespace engine {
 
+DrawnMesh& DrawnMesh::operator=(std::shared_ptr<Mesh> mesh) {
+    mesh_ = std::move(mesh);
+    owner_.mesh_set();
+    return *this;
+}
+
+void MeshRenderer::mesh_set() {
+    if (visibility_record_ < 0) return;
+    if (auto* visibility = world().find_service<RendererVisibility>()) visibility->mesh_set(*this);
+}
+
 void MeshRenderer::set_shared_material(std::shared_ptr<Material> material) {
     material_ = std::move(material);
     own_material_ = false;
@@ -32,14 +43,15 @@ const std::optional<Bounds>& MeshRenderer::world_bounds() const {
     const std::uint64_t move_stamp = kept_.world->move_stamp(kept_.move_slot);
     // The same mesh object, told by its owner (the kept weak pointer holds the owner's record,
     // so a new mesh at the same address is not taken for the old one).
-    const bool same_mesh = !kept_.mesh.owner_before(mesh) && !mesh.owner_before(kept_.mesh);
+    const bool same_mesh =
+        !kept_.mesh.owner_before(mesh.shared()) && !mesh.shared().owner_before(kept_.mesh);
     if (kept_.taken && same_mesh && kept_.move_stamp == move_stamp &&
         kept_.mesh_version == mesh->version())
         return kept_.bounds;
     kept_.taken = true;
     kept_.move_stamp = move_stamp;
     transform().world_version();  // brings the world values up to date: the next change stamps
-    kept_.mesh = mesh;
+    kept_.mesh = mesh.shared();
     kept_.mesh_version = mesh->version();
     kept_.bounds.reset();
     if (!mesh->bounds()) return kept_.bounds;

@@ -15,9 +15,33 @@
 
 namespace engine {
 
+class MeshRenderer;
+
+// The mesh a renderer draws: a shared pointer that tells its renderer whenever another mesh is
+// set, so the visibility takes the renderer's bounds again then rather than asking every frame.
+class DrawnMesh {
+  public:
+    explicit DrawnMesh(MeshRenderer& owner) : owner_(owner) {}
+    DrawnMesh(const DrawnMesh&) = delete;
+    DrawnMesh& operator=(const DrawnMesh&) = delete;
+    DrawnMesh& operator=(std::shared_ptr<Mesh> mesh);
+    void reset() { *this = nullptr; }
+
+    Mesh* get() const { return mesh_.get(); }
+    Mesh* operator->() const { return mesh_.get(); }
+    Mesh& operator*() const { return *mesh_; }
+    explicit operator bool() const { return mesh_ != nullptr; }
+    operator const std::shared_ptr<Mesh>&() const { return mesh_; }
+    const std::shared_ptr<Mesh>& shared() const { return mesh_; }
+
+  private:
+    MeshRenderer& owner_;
+    std::shared_ptr<Mesh> mesh_;
+};
+
 class MeshRenderer : public Component {
   public:
-    std::shared_ptr<Mesh> mesh;
+    DrawnMesh mesh{*this};
 
     // The material as shared with other renderers; setting one drops this renderer's own copy.
     const std::shared_ptr<Material>& shared_material() const { return material_; }
@@ -37,6 +61,8 @@ class MeshRenderer : public Component {
 
   private:
     friend class RendererVisibility;
+    friend class DrawnMesh;
+    void mesh_set();
     void set_visible(bool visible);
     void notify(bool visible);
 
@@ -53,6 +79,7 @@ class MeshRenderer : public Component {
     std::shared_ptr<Material> material_;
     mutable KeptBounds kept_;
     bool own_material_ = false;
+    int visibility_record_ = -1;  // the renderer's record in the visibility while registered
     bool visible_ = false;
 };
 

@@ -119,4 +119,76 @@ TEST(ColliderSnapshot, TheRowSearchFindsWhatTheTestOfEveryPairFinds) {
     EXPECT_EQ(found, expected);
 }
 
+// Between full searches the pairs are kept and looked at again only around the colliders that
+// changed: frame after frame of wandering, jumps far off the grid and back, growing and
+// shrinking and turning into triggers, the pairs the events tell must be those of the plain
+// test of every pair, each entered once.
+TEST(ColliderSnapshot, KeptPairsFollowWhatMovesAndChanges) {
+    World world;
+    world.random().seed(9);
+    using Pair = std::pair<const Collider*, const Collider*>;
+    auto ordered = [](const Collider* a, const Collider* b) {
+        return a < b ? Pair(a, b) : Pair(b, a);
+    };
+    std::set<Pair> told;
+    int twice = 0;
+    struct Tally : Component {
+        std::set<Pair>* told = nullptr;
+        int* twice = nullptr;
+        std::set<const Collider*> inside;  // the others this object's collider touches
+        void on_trigger_enter(Collider& other) override {
+            if (!inside.insert(&other).second) ++*twice;
+            told->insert(order(other));
+        }
+        void on_trigger_exit(Collider& other) override {
+            inside.erase(&other);
+            told->erase(order(other));
+        }
+        Pair order(const Collider& other) const {
+            const Collider* mine = object().get_component<Collider>();
+            return mine < &other ? Pair(mine, &other) : Pair(&other, mine);
+        }
+    };
+    auto at = [&] {
+        return Vec3(world.random().range(-80.f, 80.f), 0, world.random().range(-80.f, 80.f));
+    };
+    std::vector<SphereCollider*> balls;
+    std::vector<Collider*> all;
+    for (int i = 0; i < 6; ++i) all.push_back(&box(world, "ground", at(), {40, 0.2f, 40}));
+    for (int i = 0; i < 60; ++i) {
+        balls.push_back(&sphere(world, "reach", at(), world.random().range(0.5f, 5.f), i % 4 != 0));
+        all.push_back(balls.back());
+    }
+    for (int i = 0; i < 40; ++i) all.push_back(&box(world, "tap", at(), {1, 2, 1}, i % 5 == 0));
+    for (Collider* c : all) {
+        auto& tally = c->object().add_component<Tally>();
+        tally.told = &told;
+        tally.twice = &twice;
+    }
+
+    for (int frame = 0; frame < 80; ++frame) {
+        for (Collider* c : all) {
+            if (world.random().range(0.f, 1.f) < 0.25f)
+                c->transform().translate(
+                    {world.random().range(-3.f, 3.f), 0, world.random().range(-3.f, 3.f)});
+        }
+        Collider& jumper = *all[static_cast<std::size_t>(frame * 7) % all.size()];
+        jumper.transform().translate({frame % 2 ? -20000.f : 20000.f, 0, 0});
+        SphereCollider& ball = *balls[static_cast<std::size_t>(frame * 3) % balls.size()];
+        ball.radius = frame % 3 ? ball.radius * 1.7f : 0.4f;
+        if (frame % 9 == 0) ball.is_trigger = !ball.is_trigger;
+        world.step(1.0f / 60);
+
+        std::set<Pair> expected;
+        for (std::size_t i = 0; i < all.size(); ++i)
+            for (std::size_t j = i + 1; j < all.size(); ++j)
+                if ((all[i]->is_trigger || all[j]->is_trigger) &&
+                    shapes_overlap(all[i]->world_shape(), all[j]->world_shape()))
+                    expected.insert(ordered(all[i], all[j]));
+        ASSERT_EQ(told, expected) << "frame " << frame;
+    }
+    EXPECT_EQ(twice, 0);
+    EXPECT_GT(told.size(), 20u);
+}
+
 }  // namespace

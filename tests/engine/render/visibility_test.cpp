@@ -144,4 +144,72 @@ TEST(Visibility, NoMeshOrAnEmptyMeshIsNeverSeen) {
     EXPECT_TRUE(s.log.empty());
 }
 
+// Renderers far from the view are filed away from it: each way one can come into view without
+// being visited must still be seen (a move from far off, a parent's move, a mesh set later, a
+// mesh whose geometry grows), and going out again is heard too.
+TEST(Visibility, RenderersFiledFarFromTheViewComeIntoIt) {
+    Scene s;
+    auto& far_parent = s.world.create_object("far parent");
+    far_parent.transform().set_position({5000, 0, 0});
+    auto& child = s.world.create_object("child", &far_parent);
+    auto& carried = child.add_component<engine::MeshRenderer>();
+    carried.mesh = std::make_shared<engine::Mesh>(engine::make_box({1, 1, 1}));
+    auto& late = s.world.create_object("late").add_component<engine::MeshRenderer>();
+    late.object().transform().set_position({-3000, 0, 0});
+    auto& grown = s.world.create_object("grown").add_component<engine::MeshRenderer>();
+    grown.object().transform().set_position({400, 0, 20});
+    auto grown_mesh = std::make_shared<engine::Mesh>(engine::make_box({1, 1, 1}));
+    grown.mesh = grown_mesh;
+    s.step();
+    ASSERT_FALSE(carried.is_visible());
+    ASSERT_FALSE(grown.is_visible());
+
+    far_parent.transform().set_position({0, 0, 5});
+    late.object().transform().set_position({1, 0, 5});
+    s.step();
+    EXPECT_TRUE(carried.is_visible());
+    EXPECT_FALSE(late.is_visible());  // nothing to draw yet
+    late.mesh = std::make_shared<engine::Mesh>(engine::make_box({1, 1, 1}));
+    grown_mesh->assign(engine::make_box({900, 1, 1}).positions(),
+                       engine::make_box({900, 1, 1}).indices());
+    s.step();
+    EXPECT_TRUE(late.is_visible());
+    EXPECT_TRUE(grown.is_visible());
+
+    far_parent.transform().set_position({-5000, 0, 0});
+    late.mesh.reset();
+    grown_mesh->assign(engine::make_box({1, 1, 1}).positions(),
+                       engine::make_box({1, 1, 1}).indices());
+    s.step();
+    EXPECT_FALSE(carried.is_visible());
+    EXPECT_FALSE(late.is_visible());
+    EXPECT_FALSE(grown.is_visible());
+}
+
+// Renderers that change in one pass are heard in the order they were enabled, wherever they lie.
+TEST(Visibility, ChangesOfOnePassAreHeardInTheOrderTheRenderersJoined) {
+    engine::World world;
+    std::vector<std::string> log;
+    auto& cam = world.create_object("cam");
+    auto& camera = cam.add_component<engine::Camera>();
+    camera.set_enabled(false);
+    auto mesh = std::make_shared<engine::Mesh>(engine::make_box({1, 1, 1}));
+    struct Named : engine::Component {
+        std::vector<std::string>* log = nullptr;
+        void on_became_visible() override { log->push_back(object().name); }
+    };
+    // The first and third share a place of the grid, the second lies far to the side.
+    for (const auto& [name, x] :
+         {std::pair{"first", -150.0f}, {"second", 150.0f}, {"third", -140.0f}}) {
+        auto& o = world.create_object(name);
+        o.transform().set_position({x, 0, 400});
+        o.add_component<engine::MeshRenderer>().mesh = mesh;
+        o.add_component<Named>().log = &log;
+    }
+    world.step(1.0f / 60);
+    camera.set_enabled(true);
+    world.step(1.0f / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "second", "third"}));
+}
+
 }  // namespace
