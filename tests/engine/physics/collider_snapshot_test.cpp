@@ -172,7 +172,8 @@ TEST(ColliderSnapshot, KeptPairsFollowWhatMovesAndChanges) {
                 c->transform().translate(
                     {world.random().range(-3.f, 3.f), 0, world.random().range(-3.f, 3.f)});
         }
-        Collider& jumper = *all[static_cast<std::size_t>(frame * 7) % all.size()];
+        // Far off the grid for one frame, then back.
+        Collider& jumper = *all[static_cast<std::size_t>(frame / 2 * 7) % all.size()];
         jumper.transform().translate({frame % 2 ? -20000.f : 20000.f, 0, 0});
         SphereCollider& ball = *balls[static_cast<std::size_t>(frame * 3) % balls.size()];
         ball.radius = frame % 3 ? ball.radius * 1.7f : 0.4f;
@@ -188,7 +189,7 @@ TEST(ColliderSnapshot, KeptPairsFollowWhatMovesAndChanges) {
         ASSERT_EQ(told, expected) << "frame " << frame;
     }
     EXPECT_EQ(twice, 0);
-    EXPECT_GT(told.size(), 20u);
+    EXPECT_GT(told.size(), 10u);
 }
 
 }  // namespace

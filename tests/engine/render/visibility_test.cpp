@@ -170,16 +170,18 @@ TEST(Visibility, RenderersFiledFarFromTheViewComeIntoIt) {
     EXPECT_TRUE(carried.is_visible());
     EXPECT_FALSE(late.is_visible());  // nothing to draw yet
     late.mesh = std::make_shared<engine::Mesh>(engine::make_box({1, 1, 1}));
-    grown_mesh->assign(engine::make_box({900, 1, 1}).positions(),
-                       engine::make_box({900, 1, 1}).indices());
+    auto reshape = [&](Vec3 size) {
+        const engine::Mesh box = engine::make_box(size);
+        ASSERT_TRUE(grown_mesh->assign(box.positions(), box.indices()).ok());
+    };
+    reshape({900, 1, 1});
     s.step();
     EXPECT_TRUE(late.is_visible());
     EXPECT_TRUE(grown.is_visible());
 
     far_parent.transform().set_position({-5000, 0, 0});
     late.mesh.reset();
-    grown_mesh->assign(engine::make_box({1, 1, 1}).positions(),
-                       engine::make_box({1, 1, 1}).indices());
+    reshape({1, 1, 1});
     s.step();
     EXPECT_FALSE(carried.is_visible());
     EXPECT_FALSE(late.is_visible());
@@ -200,7 +202,7 @@ TEST(Visibility, ChangesOfOnePassAreHeardInTheOrderTheRenderersJoined) {
     };
     // The first and third share a place of the grid, the second lies far to the side.
     for (const auto& [name, x] :
-         {std::pair{"first", -150.0f}, {"second", 150.0f}, {"third", -140.0f}}) {
+         {std::pair{"first", -100.0f}, {"second", 100.0f}, {"third", -90.0f}}) {
         auto& o = world.create_object(name);
         o.transform().set_position({x, 0, 400});
         o.add_component<engine::MeshRenderer>().mesh = mesh;
