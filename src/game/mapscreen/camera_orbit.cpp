@@ -51,18 +51,18 @@ void CameraOrbit::late_update() {
 
 bool CameraOrbit::Dragging(engine::Vec2& pointer) {
     const engine::Input& input = world().input();
+    engine::Vec2 at;
+    if (input.touch_count() == 1 && input.touch(0).phase == engine::TouchPhase::Moved)
+        at = input.touch(0).position;
+    else if (input.touch_count() == 0 && input.mouse_button(0))
+        at = input.mouse_position();
+    else
+        return false;
     // The camera follows its target whatever the pointer does; only input over a control of
-    // the interface is not the camera's.
-    if (input.pointer_over_ui(pointer_position(input))) return false;
-    if (input.touch_count() == 1 && input.touch(0).phase == engine::TouchPhase::Moved) {
-        pointer = input.touch(0).position;
-        return true;
-    }
-    if (input.touch_count() == 0 && input.mouse_button(0)) {
-        pointer = input.mouse_position();
-        return true;
-    }
-    return false;
+    // the interface is not the camera's. Asked last: the hit test walks the whole interface.
+    if (input.pointer_over_ui(at)) return false;
+    pointer = at;
+    return true;
 }
 
 void CameraOrbit::Turn(bool firstLaunch, bool dragging, engine::Vec2 pointer) {
@@ -108,7 +108,12 @@ float CameraOrbit::ZoomStep() {
         distance = std::clamp(distance + step, distanceMin, distanceMax);
         return step;
     }
-    if (input.touch_count() > 0 || input.pointer_over_ui(input.mouse_position())) return 0;
+    if (input.touch_count() > 0) return 0;
+    if (input.scroll() == 0) {
+        distance = std::clamp(distance, distanceMin, distanceMax);
+        return 0;
+    }
+    if (input.pointer_over_ui(input.mouse_position())) return 0;
     const float step = input.scroll() * span / 25;
     distance = std::clamp(distance - step, distanceMin, distanceMax);
     return step;
