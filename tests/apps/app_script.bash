@@ -8,7 +8,9 @@
 # and gives these functions:
 #   fail MESSAGE...          prints "FAIL: MESSAGE" to stderr and ends the script with 1
 #   start_window             the private Xvfb for a windowed run, with leak checks off and a
-#                            dummy sound device
+#                            dummy sound device; $fixed_map then names a settings file that
+#                            builds the window's tiles in a fixed order, so a seed gives the
+#                            same dinosaurs as headless however busy the machine is
 #   run_game ARGS...         runs the game; sets $out (stdout and stderr) and $rc (its exit code)
 #   run_game_ok WHAT ARGS... the same, failing "WHAT exited with RC: OUT" unless it exits 0
 #   run_script NAME ARGS...  runs the game headless on $work/NAME.txt, its events into
@@ -54,6 +56,8 @@ start_window() {
     # The system's GL driver and D-Bus keep memory until exit; leak checks belong to other tests.
     export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
     export SDL_AUDIODRIVER=dummy # a device that accepts sound, so the mixer runs too
+    fixed_map="$work/fixed-map.json"
+    echo '{"window_tile_workers": 0}' >"$fixed_map"
     start_xvfb
 }
 

@@ -50,7 +50,7 @@ wait 1
 quit
 SCRIPT
 run_game_ok "the windowed catch" --data-dir "$work/data" --script "$work/catch.txt" \
-    --events "$work/events.jsonl" --seed 1 --clock 2024-03-07T12:00
+    --events "$work/events.jsonl" --seed 1 --settings "$fixed_map" --clock 2024-03-07T12:00
 for f in screen capture success map collection ar; do [[ -s "$work/$f.png" ]] || fail "no $f.png: $out"; done
 keep_pictures "$work"/{screen,capture,success,map,collection,ar}.png
 

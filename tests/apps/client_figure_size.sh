@@ -30,6 +30,7 @@ seeds=(1 4) pids=()
 for seed in "${seeds[@]}"; do
     DINOROAM_FRAME_LOG="$work/frames$seed.csv" "$bin" --data-dir "$work/data$seed" \
         --script "$work/walk$seed.txt" --events "$work/events$seed.jsonl" --seed $seed \
+        --settings "$fixed_map" \
         --clock 2024-03-07T12:00 >"$work/out$seed.txt" 2>&1 &
     pids+=($!)
 done

@@ -25,7 +25,7 @@ screenshot $work/dino.png
 quit
 SCRIPT
 run_game_ok "the windowed walk" --data-dir "$work/data" --script "$work/walk.txt" \
-    --events "$work/events.jsonl" --seed 1 --clock 2024-03-07T12:00
+    --events "$work/events.jsonl" --seed 1 --settings "$fixed_map" --clock 2024-03-07T12:00
 for f in ready cooling dino; do [[ -s "$work/$f.png" ]] || fail "no $f.png: $out"; done
 keep_pictures "$work"/{ready,cooling,dino}.png
 

@@ -73,7 +73,7 @@ int App::start() {
     map_config.demo_place = config_.settings.demo_place;
     map_config.tile_source = config_.settings.tile_source;
     map_config.cache_folder = config_.data_folder / "tiles";
-    map_config.tile_workers = config_.headless ? 0 : 2;
+    map_config.tile_workers = config_.headless ? 0 : config_.settings.window_tile_workers;
     map_config.share_link = config_.settings.share_link;
     register_map_scene(scenes, map_config);
     register_startup_scenes(scenes);

@@ -15,6 +15,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 constexpr std::string_view kStorePrefix = "market://details?id=";
+constexpr int kMostTileWorkers = 8;
 
 using Problem = std::optional<std::string>;  // what is wrong with a value, never the value
 
@@ -129,6 +130,15 @@ Problem apply_window_smoothing(const json& value, Settings& settings) {
     return "expected \"auto\", \"multisample\", \"edge\" or \"none\"";
 }
 
+Problem apply_window_tile_workers(const json& value, Settings& settings) {
+    if (value.is_number_integer() && value.get<std::int64_t>() >= 0 &&
+        value.get<std::int64_t>() <= kMostTileWorkers) {
+        settings.window_tile_workers = value.get<int>();
+        return std::nullopt;
+    }
+    return "expected a whole number from 0 to " + std::to_string(kMostTileWorkers);
+}
+
 std::string known_fail_kinds() {
     std::string names;
     for (const auto& [failure, name] : platform::kTestAdFailures) {
@@ -210,6 +220,7 @@ const std::vector<Field>& fields() {
                    kIdentifier),
         {"test_ads", false, apply_test_ads},
         {"window_smoothing", true, apply_window_smoothing},
+        {"window_tile_workers", false, apply_window_tile_workers},
     };
     return table;
 }

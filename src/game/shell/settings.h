@@ -68,6 +68,9 @@ struct Settings {
     // The window's edge smoothing: "auto" (4x multisampling, a cheap edge pass or none, as the
     // frames afford), "multisample", "edge" or "none".
     std::string window_smoothing = "auto";
+    // The window's tile worker threads; 0 builds the tiles on the main thread, one a frame in
+    // the order they were asked for, as headless runs always do (the same map for the same seed).
+    int window_tile_workers = 2;
 };
 
 // Reads one environment variable (the app passes platform::process_environment).

@@ -82,10 +82,14 @@ TEST_F(SettingsTest, DefaultsHoldEveryKeyTheGameNeedsInItsShape) {
         {"video_placement_id", d.video_placement_id},
         {"rewarded_video_placement_id", d.rewarded_video_placement_id},
         {"test_ads", {{"fill_rate", 1.0}, {"latency_s", 0.5}, {"fail_kinds", {"ads_init"}}}},
+        {"window_tile_workers", d.window_tile_workers},
     };
     auto again = game::apply_settings_json(file.dump(), {}, "defaults");
     ASSERT_TRUE(again.ok()) << again.error();
     EXPECT_EQ(again->test_ads.fail_kinds, std::vector<std::string>{"ads_init"});
+    auto fixed_order = game::apply_settings_json(R"({"window_tile_workers": 0})", {}, "test");
+    ASSERT_TRUE(fixed_order.ok()) << fixed_order.error();
+    EXPECT_EQ(fixed_order->window_tile_workers, 0);
 }
 
 TEST_F(SettingsTest, TheSettingsFileOverridesOnlyTheKeysItNames) {
@@ -166,6 +170,9 @@ TEST_F(SettingsTest, EachBadValueStopsTheStartNamingTheKeyButNotTheValue) {
         {R"({"test_ads": {"fail_kinds": ["SECRET-7f3a"]}})", "\"test_ads\": fail_kinds"},
         {R"({"test_ads": {"fill": 1}})", "\"test_ads\": fill: unknown key"},
         {R"({"test_ads": []})", "\"test_ads\""},
+        {R"({"window_tile_workers": 9})", "\"window_tile_workers\": expected a whole number"},
+        {R"({"window_tile_workers": -1})", "\"window_tile_workers\""},
+        {R"({"window_tile_workers": 1.5})", "\"window_tile_workers\""},
         {R"(["tile_source"])", "expected one JSON object"},
         {"{\"banner_ad_unit_id\": \"SECRET-7f3a\n", "not valid JSON (line 2, column 1)"},
         {R"({"test_ads": {"latency_s": 1e999}})", "not valid JSON (a number out of range)"},
