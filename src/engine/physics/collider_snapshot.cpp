@@ -108,11 +108,10 @@ void ColliderSnapshot::refresh_body(const Rigidbody& body) {
 const std::vector<ColliderSnapshot::Pair>& ColliderSnapshot::search_trigger_pairs() {
     pairs_.clear();
     slots_.clear();
-    partners_.assign(entries_.size(), {});
+    found_.clear();
+    keep_anew_ = true;
     taken_.clear();
     is_taken_.assign(entries_.size(), 0);
-    met_.assign(entries_.size(), 0);
-    lay_out_grid();
     float depth = 0;  // of the deepest trigger along z
     float width = 0;  // of the widest along x
     float top = std::numeric_limits<float>::infinity();
@@ -180,7 +179,7 @@ const std::vector<ColliderSnapshot::Pair>& ColliderSnapshot::search_trigger_pair
                 if ((a.body && a.body == b.body) || a.object == b.object) continue;
                 if (!shapes_overlap(a.shape, b.shape)) continue;
                 pairs_.emplace_back(a.collider, b.collider);
-                keep_pair(int(i), j);
+                found_.emplace_back(int(i), j);
             }
         }
     }
@@ -229,10 +228,17 @@ void ColliderSnapshot::drop_pair(int i, int j) {
 void ColliderSnapshot::pair_changes(std::vector<Pair>& ended, std::vector<Pair>& started) {
     ended.clear();
     started.clear();
-    met_.resize(entries_.size(), 0);
-    partners_.resize(entries_.size());
-    // Many boxes moved off the grid: lay it out again over where they are now.
-    if (grid_.aside() > laid_aside_ + 64 + entries_.size() / 8) lay_out_grid();
+    if (keep_anew_) {
+        // The first call after a search keeps what it found (a frame that searches does not
+        // need the grid).
+        keep_anew_ = false;
+        partners_.assign(entries_.size(), {});
+        for (auto [i, j] : found_) keep_pair(i, j);
+        met_.assign(entries_.size(), 0);
+        lay_out_grid();
+    } else if (grid_.aside() > laid_aside_ + 64 + entries_.size() / 8) {
+        lay_out_grid();  // many boxes moved off the grid: laid out again over where they are
+    }
     for (int i : taken_) grid_.place(i, entries_[static_cast<std::size_t>(i)].bounds);
     std::vector<int> had;
     for (int i : taken_) {

@@ -83,6 +83,8 @@ class ColliderSnapshot {
     std::vector<TriggerSlot> slots_;       // the triggers by row, then by the low x of their bounds
     std::vector<std::size_t> row_starts_;  // [row + 1]: the first slot of that row or after
     std::vector<Pair> pairs_;
+    std::vector<std::pair<int, int>> found_;  // the last search's pairs, by entry
+    bool keep_anew_ = true;                   // partners_ and grid_ are taken from found_ next
     std::vector<std::vector<int>> partners_;  // by entry: the entries it makes a pair with
     std::vector<int> taken_;                  // entries taken again since the last search or call
     std::vector<char> is_taken_;              // by entry: listed in taken_
