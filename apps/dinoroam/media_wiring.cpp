@@ -15,7 +15,8 @@ void install_media_devices(engine::World& world, const std::filesystem::path& da
     auto encoder = std::make_shared<platform::StbPhotoEncoder>();
     media.photo_encoder = encoder;
     media.photo_folder = data_folder;
-    // Sky blue, the colour a photo of an empty catch screen would mostly have.
+    // Sky blue, the colour a photo of an empty catch screen would mostly have; a run in the
+    // window puts the window's own picture in its place.
     media.frame_grabber = std::make_shared<platform::SolidFrameGrabber>(
         [&world] {
             return std::pair{world.screen().width, world.screen().height};

@@ -2,6 +2,7 @@
 
 #include "client/screenshot_command.h"
 #include "client/synthesized_clips.h"
+#include "client/window_frame_grabber.h"
 #include "client/window_host.h"
 #include "engine/audio/audio_clips.h"
 #include "engine/log.h"
@@ -23,6 +24,8 @@ int run_in_window(game::App& app) {
         return game::kExitFailure;
     }
     WindowHost& window = *host.value();
+    // Photos show the window's picture in place of the stand-in colour.
+    WindowFrameGrabberInstall grabber(world, window);
     engine::Log::info("F12 saves a screenshot into " + app.config().data_folder.string());
     register_synthesized_clips(world.service<engine::AudioClips>());
     add_screenshot_command(

@@ -107,11 +107,15 @@ bool WindowHost::frame(float dt) {
 }
 
 void WindowHost::draw() {
+    if (draw_picture()) window_->swap();
+}
+
+bool WindowHost::draw_picture() {
     const engine::Screen& screen = world_.screen();
     if (auto bound = target_.bind(screen.width, screen.height, smoothing_.smoothing()); !bound) {
         if (!draw_failed_) engine::Log::error("The window cannot draw: " + bound.error());
         draw_failed_ = true;  // said once, not sixty times a second
-        return;
+        return false;
     }
     if (draw_failed_) engine::Log::info("The window draws again");
     draw_failed_ = false;
@@ -121,7 +125,12 @@ void WindowHost::draw() {
     target_.end_scene();
     if (!avatar_view_only_) ui_->paint(interface, screen.width, screen.height);
     target_.present_to_window();
-    window_->swap();
+    return true;
+}
+
+engine::Result<engine::Picture> WindowHost::grab_frame() {
+    if (!draw_picture()) return engine::make_error("the window cannot draw");
+    return target_.read();
 }
 
 engine::Status WindowHost::save_screenshot(const std::filesystem::path& file) {

@@ -60,6 +60,9 @@ class WindowHost {
 
     // The picture last shown, as a PNG.
     engine::Status save_screenshot(const std::filesystem::path& file);
+    // Draws the World as it stands now into the picture (not yet shown) and returns it, top row
+    // first, opaque; an error when the window cannot draw.
+    engine::Result<engine::Picture> grab_frame();
     bool any_screenshot_failed() const { return screenshot_failed_; }
 
   private:
@@ -68,6 +71,7 @@ class WindowHost {
     bool frame(float dt);
     void take_events();
     void draw();
+    bool draw_picture();  // false when the window cannot draw
     void write_frame_log() const;
 
     engine::World& world_;

@@ -25,6 +25,11 @@ wait 5
 tap-object Dino
 wait 2
 screenshot $work/screen.png
+press UICatchController.tackPhoto
+wait 0.5
+press ARCameraController.SaveScreenShot
+press UICatchController.closePhoto
+wait 0.5
 drag 540 250 540 1300 0.25
 wait 1.5
 screenshot $work/capture.png
@@ -52,7 +57,12 @@ SCRIPT
 run_game_ok "the windowed catch" --data-dir "$work/data" --script "$work/catch.txt" \
     --events "$work/events.jsonl" --seed 1 --settings "$fixed_map" --clock 2024-03-07T12:00
 for f in screen capture success map collection ar; do [[ -s "$work/$f.png" ]] || fail "no $f.png: $out"; done
-keep_pictures "$work"/{screen,capture,success,map,collection,ar}.png
+shopt -s nullglob
+photos=("$work"/data/2024-03-07-12-*.jpg)
+[[ ${#photos[@]} == 1 ]] || fail "one catch photo expected in the data folder, found ${#photos[@]}"
+# The photo as a PNG of the same size, for the checks below.
+gdk-pixbuf-thumbnailer -s 800 "${photos[0]}" "$work/photo.png" || fail "the photo is no JPEG"
+keep_pictures "$work"/{screen,capture,success,map,collection,ar,photo}.png
 
 check_events "the catch in the window went wrong" "$work/events.jsonl" <<'PY'
 states = [e["map_state"] for e in events if e["kind"] == "state"]
@@ -74,6 +84,16 @@ ball = (205, 650, 275, 700)  # the top of the ball at its rest place, bottom cen
 panel = (80, 440, 400, 640)  # the middle of the success panel
 assert share(f"{work}/screen.png", ball, red) > 0.5, "no ball at the bottom of the catch screen"
 assert share(f"{work}/screen.png", panel, dark) < 0.3, "the catch screen is covered"
+# The photo is what the catch screen showed without its buttons: the scene (the camera
+# picture, the dinosaur and the ball in many colours) and no blue Bait or Photo button.
+w, h, px = read_png(f"{work}/photo.png")
+colours = len(set(px))
+assert colours > 200, f"the photo is nearly one flat colour ({colours} colours)"
+assert share(f"{work}/photo.png", ball, red) > 0.5, "no ball in the photo of the catch screen"
+button = lambda r, g, b: b > 180 and b > r + 100 and b > g + 40
+for box in ((20, 598, 100, 634), (380, 598, 460, 634)):  # the Bait and Photo buttons
+    assert share(f"{work}/screen.png", box, button) > 0.5, ("no button on the catch screen", box)
+    assert share(f"{work}/photo.png", box, button) < 0.1, ("a button is in the photo", box)
 assert share(f"{work}/success.png", panel, dark) > 0.6, "no success panel after the catch"
 assert share(f"{work}/map.png", panel, dark) < 0.3, "the success panel stayed over the map"
 vivid = lambda r, g, b: max(r, g, b) - min(r, g, b) > 120
