@@ -9,9 +9,6 @@
 #include "game/state/player_prefs_key.h"
 
 namespace game {
-namespace {
-constexpr float kLayoutWidth = 480;  // the width the banner height is given in
-}  // namespace
 
 float GpsBannerLayout::TopInset() const {
     const engine::Screen& screen = world().screen();
@@ -21,7 +18,7 @@ float GpsBannerLayout::TopInset() const {
     const engine::Rect& safe = screen.safe_area;
     const float above_safe = std::clamp(H - (safe.y + safe.height), 0.0f, H);
     const float advert =
-        std::max(PlayerPrefsKey::of(world()).BannerHeight, 0.0f) * W / kLayoutWidth;
+        std::max(PlayerPrefsKey::of(world()).BannerHeight, 0.0f) * W / PlayerPrefsKey::kLayoutWidth;
     const auto* rect = object().get_component<engine::RectTransform>();
     const engine::Canvas* canvas = rect ? rect->canvas() : nullptr;
     const float scale = canvas ? canvas->scale_factor() : 1.0f;

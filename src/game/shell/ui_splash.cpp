@@ -9,8 +9,7 @@
 namespace game {
 namespace {
 
-constexpr float kBaseDpi = 160;      // density-independent units are pixels at this density
-constexpr float kLayoutWidth = 480;  // the layout the banner height is expressed in
+constexpr float kBaseDpi = 160;  // density-independent units are pixels at this density
 
 std::string question_for(const std::string& permission) {
     if (permission == platform::kLocationPermission)
@@ -26,7 +25,7 @@ float UISplash::EstimateBannerHeight(float width, float height, float dpi) {
     const float s = dpi / kBaseDpi;
     const float h = height / s;
     const float banner_units = h > 400 ? 50 : 30;
-    return s * banner_units * (height / (width / kLayoutWidth)) / height;
+    return s * banner_units * (height / (width / PlayerPrefsKey::kLayoutWidth)) / height;
 }
 
 void UISplash::awake() {

@@ -8,7 +8,6 @@ namespace game {
 
 namespace {
 constexpr double kSwallowAfterCloseSeconds = 0.5;
-constexpr float kLayoutWidth = 480;
 }  // namespace
 
 PlayerPrefsKey& PlayerPrefsKey::of(engine::World& world) {

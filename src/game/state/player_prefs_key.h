@@ -15,6 +15,8 @@ namespace game {
 
 class PlayerPrefsKey {
   public:
+    static constexpr float kLayoutWidth = 480;  // the screen width `BannerHeight` counts in
+
     bool IsShowNetMore = false;             // the cross-promotion window opened this run
     engine::Rect SafeArea{0, 0, 480, 800};  // pixels
     float BannerHeight = 50;                // layout units of a 480-unit-wide screen
