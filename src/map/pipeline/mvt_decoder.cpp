@@ -73,17 +73,20 @@ Value read_value(std::string_view bytes) {
 }
 
 // Packed varints of tag indexes into `out`; returns the end of what it wrote. Layers rarely
-// have more than 128 keys or values, so every index usually takes one byte, and then the bytes
-// are the indexes.
+// have more than 128 keys or values, so every index usually takes one byte and the bytes are
+// the indexes: they are copied in one pass that also notes whether any byte starts a longer
+// varint, and only then are they read again as varints.
 std::uint32_t* read_indexes(std::string_view packed, std::uint32_t* out) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(packed.data());
+    const std::size_t n = packed.size();
     unsigned any_long = 0;
-    for (char c : packed) any_long |= static_cast<std::uint8_t>(c);
-    if (any_long < 0x80) {
-        for (char c : packed) *out++ = static_cast<std::uint8_t>(c);
-        return out;
+    for (std::size_t i = 0; i < n; ++i) {
+        any_long |= bytes[i];
+        out[i] = bytes[i];
     }
+    if (any_long < 0x80) return out + n;
     const char* p = packed.data();
-    const char* end = p + packed.size();
+    const char* end = p + n;
     while (p < end) *out++ = read_varint32(p, end);
     return out;
 }

@@ -2,6 +2,10 @@
 
 #include <protozero/varint.hpp>
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 #include "map/pipeline/protobuf_fields.h"
 
 namespace map {
@@ -12,13 +16,36 @@ void mvt_fail(const std::string& message) {
 
 namespace {
 
+static_assert(std::endian::native == std::endian::little,
+              "two-byte varints are loaded in the host's byte order");
+
 enum : std::uint32_t { kMoveTo = 1, kLineTo = 2, kClosePath = 7 };
 
 // Twice the area of the ring formed by the points from `first` to the end, closed: positive
-// for an exterior ring. Summed edge by edge from the first point round to it again, in doubles.
+// for an exterior ring. Summed edge by edge from the first point round to it again. Real rings
+// (coordinates within 2^16 of the tile, fewer than 2^20 points) are summed in 64-bit integers:
+// no partial sum reaches 2^53 then, so the sum is the one doubles would give, without a
+// floating-point add chain. Other rings are summed in doubles.
 double closed_ring_area2(const ScratchArray<TilePoint>& points, std::size_t first) {
     const TilePoint* ring = points.data() + first;
     const std::size_t n = points.size() - first;
+    constexpr std::uint32_t kNear = 1u << 16;
+    if (n < (std::size_t{1} << 20)) {
+        std::int64_t sum = 0;
+        std::uint32_t offsets = (static_cast<std::uint32_t>(ring[0].x) + kNear) |
+                                (static_cast<std::uint32_t>(ring[0].y) + kNear);
+        for (std::size_t i = 0; i + 1 < n; ++i) {
+            const TilePoint a = ring[i];
+            const TilePoint b = ring[i + 1];
+            offsets |= (static_cast<std::uint32_t>(b.x) + kNear) |
+                       (static_cast<std::uint32_t>(b.y) + kNear);
+            sum += std::int64_t{a.x} * b.y - std::int64_t{b.x} * a.y;
+        }
+        const TilePoint a = ring[n - 1];
+        const TilePoint b = ring[0];
+        sum += std::int64_t{a.x} * b.y - std::int64_t{b.x} * a.y;
+        if (offsets < 2 * kNear) return static_cast<double>(sum);
+    }
     double sum = 0.0;
     for (std::size_t i = 0; i + 1 < n; ++i) {
         sum += double(ring[i].x) * ring[i + 1].y - double(ring[i + 1].x) * ring[i].y;
