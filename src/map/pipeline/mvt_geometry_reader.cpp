@@ -21,17 +21,24 @@ static_assert(std::endian::native == std::endian::little,
 
 enum : std::uint32_t { kMoveTo = 1, kLineTo = 2, kClosePath = 7 };
 
+// a.x * b.y - b.x * a.y, modulo 2^64.
+inline std::uint64_t cross(TilePoint a, TilePoint b) {
+    return static_cast<std::uint64_t>(std::int64_t{a.x} * b.y) -
+           static_cast<std::uint64_t>(std::int64_t{b.x} * a.y);
+}
+
 // Twice the area of the ring formed by the points from `first` to the end, closed: positive
 // for an exterior ring. Summed edge by edge from the first point round to it again. Real rings
 // (coordinates within 2^16 of the tile, fewer than 2^20 points) are summed in 64-bit integers:
 // no partial sum reaches 2^53 then, so the sum is the one doubles would give, without a
-// floating-point add chain. Other rings are summed in doubles.
+// floating-point add chain. Other rings are summed in doubles. (The integer sum wraps, which
+// is harmless: its result is only used for rings where it cannot.)
 double closed_ring_area2(const ScratchArray<TilePoint>& points, std::size_t first) {
     const TilePoint* ring = points.data() + first;
     const std::size_t n = points.size() - first;
     constexpr std::uint32_t kNear = 1u << 16;
     if (n < (std::size_t{1} << 20)) {
-        std::int64_t sum = 0;
+        std::uint64_t sum = 0;
         std::uint32_t offsets = (static_cast<std::uint32_t>(ring[0].x) + kNear) |
                                 (static_cast<std::uint32_t>(ring[0].y) + kNear);
         for (std::size_t i = 0; i + 1 < n; ++i) {
@@ -39,12 +46,10 @@ double closed_ring_area2(const ScratchArray<TilePoint>& points, std::size_t firs
             const TilePoint b = ring[i + 1];
             offsets |= (static_cast<std::uint32_t>(b.x) + kNear) |
                        (static_cast<std::uint32_t>(b.y) + kNear);
-            sum += std::int64_t{a.x} * b.y - std::int64_t{b.x} * a.y;
+            sum += cross(a, b);
         }
-        const TilePoint a = ring[n - 1];
-        const TilePoint b = ring[0];
-        sum += std::int64_t{a.x} * b.y - std::int64_t{b.x} * a.y;
-        if (offsets < 2 * kNear) return static_cast<double>(sum);
+        sum += cross(ring[n - 1], ring[0]);
+        if (offsets < 2 * kNear) return static_cast<double>(static_cast<std::int64_t>(sum));
     }
     double sum = 0.0;
     for (std::size_t i = 0; i + 1 < n; ++i) {

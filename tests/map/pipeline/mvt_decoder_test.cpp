@@ -212,6 +212,9 @@ constexpr std::uint32_t zz(std::int32_t v) {
 
 TEST_F(MvtDecoder, GeometryCommandsDecodeByTheFormatWhateverTheirShape) {
     using Parts = std::vector<std::vector<TilePoint>>;
+    // A square from -kFar to kFar: its sides are moves that wrap around 32 bits.
+    constexpr std::int32_t kFar = 2'000'000'000;
+    constexpr auto kWide = static_cast<std::int32_t>(2 * std::uint32_t{kFar});
     const Parts square{{{0, 0}, {10, 0}, {10, 10}, {0, 10}}};
     struct Case {
         const char* name;
@@ -246,6 +249,22 @@ TEST_F(MvtDecoder, GeometryCommandsDecodeByTheFormatWhateverTheirShape) {
          0,
          false,
          {{{0, 0}, {0, 10}, {10, 10}, {10, 0}}}},
+        // Twice its area (3.2e19) is beyond 64-bit integers: only the sum in doubles gets the
+        // winding right.
+        {"a ring of the widest coordinates",
+         GeomType::Polygon,
+         {move_to(1), zz(-kFar), zz(-kFar), line_to(3), zz(kWide), 0, 0, zz(kWide), zz(-kWide), 0,
+          kClose},
+         0,
+         true,
+         {{{-kFar, -kFar}, {kFar, -kFar}, {kFar, kFar}, {-kFar, kFar}}}},
+        {"a ring of the widest coordinates wound the other way",
+         GeomType::Polygon,
+         {move_to(1), zz(-kFar), zz(-kFar), line_to(3), 0, zz(kWide), zz(kWide), 0, 0, zz(-kWide),
+          kClose},
+         0,
+         false,
+         {{{-kFar, -kFar}, {-kFar, kFar}, {kFar, kFar}, {kFar, -kFar}}}},
         {"a ring of two points",
          GeomType::Polygon,
          {move_to(1), 0, 0, line_to(1), zz(10), 0, kClose},
