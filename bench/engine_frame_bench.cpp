@@ -71,8 +71,8 @@ struct MapOfObjects {
                 layer.add_component<MeshRenderer>().mesh = quad;
                 if (l == 0) {
                     auto& ground = layer.add_component<BoxCollider>();
-                    ground.size = {kTile, 0.1f, kTile};
-                    ground.center = {0, -0.05f, 0};
+                    ground.set_size({kTile, 0.1f, kTile});
+                    ground.set_center({0, -0.05f, 0});
                 }
             }
             for (int t = 0; t < 2; ++t) {
@@ -81,9 +81,9 @@ struct MapOfObjects {
                                               world.random().range(-kTile / 2, kTile / 2));
                 thing.transform().set_position(at);
                 auto& reach = thing.add_component<SphereCollider>();
-                reach.radius = 4;
-                reach.is_trigger = true;
-                thing.add_component<BoxCollider>().size = {1, 2, 1};
+                reach.set_radius(4);
+                reach.set_is_trigger(true);
+                thing.add_component<BoxCollider>().set_size({1, 2, 1});
                 auto& figure = world.create_object("figure", &thing);
                 figure.add_component<MeshRenderer>().mesh = box;
                 if ((2 * b + t) % kOneInWalks == 0) {
@@ -94,7 +94,7 @@ struct MapOfObjects {
             }
         }
         auto& avatar = world.create_object("Avatar");
-        avatar.add_component<CapsuleCollider>().height = 1.8f;
+        avatar.add_component<CapsuleCollider>().set_height(1.8f);
         avatar.add_component<Walk>();
         auto& eye = world.create_object("Camera", &avatar);
         eye.transform().set_local_position({0, 60, -60});

@@ -39,15 +39,15 @@ struct MapScene {
                 auto& ground = world.create_object("Land");
                 ground.tag = "Land";
                 ground.transform().set_position({tx * kTile, -0.5f, tz * kTile});
-                ground.add_component<BoxCollider>().size = {kTile, 1, kTile};
+                ground.add_component<BoxCollider>().set_size({kTile, 1, kTile});
             }
         auto& player = world.create_object("avatar");
         player.tag = "Player";
-        player.add_component<CapsuleCollider>().height = 1.8f;
+        player.add_component<CapsuleCollider>().set_height(1.8f);
         avatar = &player;
         auto& ball = world.create_object("ball");
         ball.transform().set_position({1, 3, 1});
-        ball.add_component<SphereCollider>().radius = 0.2f;
+        ball.add_component<SphereCollider>().set_radius(0.2f);
         ball.add_component<Rigidbody>().velocity = {2, 0, 1};
         ball.get_component<SphereCollider>()->bounciness = 0.9f;
 
@@ -58,11 +58,11 @@ struct MapScene {
             thing.transform().set_position({world.random().range(-1.5f * kTile, 1.5f * kTile), 0,
                                             world.random().range(-1.5f * kTile, 1.5f * kTile)});
             auto& reach = thing.add_component<SphereCollider>();
-            reach.radius = 15;
-            reach.is_trigger = true;
+            reach.set_radius(15);
+            reach.set_is_trigger(true);
             auto& tap = thing.add_component<BoxCollider>();
-            tap.size = {1.5f, 2, 1.5f};
-            tap.center = {0, 1, 0};
+            tap.set_size({1.5f, 2, 1.5f});
+            tap.set_center({0, 1, 0});
         }
     }
 
@@ -85,16 +85,15 @@ void BM_MapFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MapFrame)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-ColliderSnapshot snapshot_of(MapScene& scene) {
-    ColliderSnapshot snapshot;
+void take_snapshot(MapScene& scene, ColliderSnapshot& snapshot) {
     auto& physics = scene.world.service<Physics>();
     snapshot.rebuild(physics.colliders(), physics.bodies());
-    return snapshot;
 }
 
 void BM_TriggerSearchRowsAndSweep(benchmark::State& state) {
     MapScene scene(static_cast<int>(state.range(0)));
-    ColliderSnapshot snapshot = snapshot_of(scene);
+    ColliderSnapshot snapshot(scene.world);
+    take_snapshot(scene, snapshot);
     for (auto _ : state) benchmark::DoNotOptimize(snapshot.search_trigger_pairs());
 }
 BENCHMARK(BM_TriggerSearchRowsAndSweep)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
@@ -102,7 +101,8 @@ BENCHMARK(BM_TriggerSearchRowsAndSweep)->Arg(300)->Arg(1000)->Unit(benchmark::kM
 // The baseline: the exact test on every pair with a trigger, after a bounds check.
 void BM_TriggerSearchAllPairs(benchmark::State& state) {
     MapScene scene(static_cast<int>(state.range(0)));
-    ColliderSnapshot snapshot = snapshot_of(scene);
+    ColliderSnapshot snapshot(scene.world);
+    take_snapshot(scene, snapshot);
     const auto& entries = snapshot.entries();
     for (auto _ : state) {
         std::vector<std::pair<Collider*, Collider*>> pairs;

@@ -53,8 +53,8 @@ engine::SceneObject& make_layer_object(engine::SceneObject& tile_object, MeshLay
         child.tag = kGroundTag;
         auto& collider = child.add_component<engine::BoxCollider>();
         const auto w = static_cast<float>(side);
-        collider.size = {w, kGroundColliderDepth, w};
-        collider.center = {0, -kGroundColliderDepth / 2, 0};
+        collider.set_size({w, kGroundColliderDepth, w});
+        collider.set_center({0, -kGroundColliderDepth / 2, 0});
     }
     return child;
 }

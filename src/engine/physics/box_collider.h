@@ -8,10 +8,13 @@ namespace engine {
 
 class BoxCollider : public Collider {
   public:
-    Vec3 size{1, 1, 1};
+    Vec3 size() const { return size_; }
+    void set_size(Vec3 size);
 
     Shape world_shape() const override;
-    ShapeSettings shape_settings() const override { return {center, Vec4(size, 0), is_trigger}; }
+
+  private:
+    Vec3 size_{1, 1, 1};
 };
 
 }  // namespace engine

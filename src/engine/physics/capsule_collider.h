@@ -12,14 +12,19 @@ enum class CapsuleAxis { X = 0, Y = 1, Z = 2 };
 
 class CapsuleCollider : public Collider {
   public:
-    float radius = 0.5f;
-    float height = 2.0f;
-    CapsuleAxis axis = CapsuleAxis::Y;
+    float radius() const { return radius_; }
+    void set_radius(float radius);
+    float height() const { return height_; }
+    void set_height(float height);
+    CapsuleAxis axis() const { return axis_; }
+    void set_axis(CapsuleAxis axis);
 
     Shape world_shape() const override;
-    ShapeSettings shape_settings() const override {
-        return {center, Vec4(radius, height, static_cast<float>(axis), 0), is_trigger};
-    }
+
+  private:
+    float radius_ = 0.5f;
+    float height_ = 2.0f;
+    CapsuleAxis axis_ = CapsuleAxis::Y;
 };
 
 }  // namespace engine

@@ -25,6 +25,21 @@ std::optional<ShapeHit> Collider::raycast(const Ray& ray, float max_distance) co
     return raycast_shape(ray, world_shape(), max_distance);
 }
 
+void Collider::set_center(Vec3 center) {
+    center_ = center;
+    shape_changed();
+}
+
+void Collider::set_is_trigger(bool is_trigger) {
+    is_trigger_ = is_trigger;
+    shape_changed();
+}
+
+void Collider::shape_changed() {
+    if (registry_index_ < 0) return;  // registering takes the whole shape
+    if (auto* physics = world().find_service<Physics>()) physics->shape_changed(*this);
+}
+
 void Collider::on_enable() {
     world().service<Physics>().add(*this);
 }

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/prefetch.h"
+
 namespace engine {
 
 void ColliderGrid::lay_out(const Bounds& extent, std::size_t boxes) {
     cells_.clear();
+    overflow_.clear();
     spans_.clear();
     aside_.clear();
     columns_ = rows_ = 0;
@@ -17,6 +20,7 @@ void ColliderGrid::lay_out(const Bounds& extent, std::size_t boxes) {
     double side = kCell;
     while ((std::floor(size.x / side) + 1) * (std::floor(size.z / side) + 1) > most) side *= 2;
     cell_size_ = static_cast<float>(side);
+    per_cell_ = 1 / side;
     min_x_ = extent.min.x;
     min_z_ = extent.min.z;
     columns_ = static_cast<int>(std::floor(size.x / side)) + 1;
@@ -27,20 +31,30 @@ void ColliderGrid::lay_out(const Bounds& extent, std::size_t boxes) {
 ColliderGrid::Span ColliderGrid::span_of(const Bounds& box) const {
     Span span;
     span.aside = true;
-    const double x0 = std::floor((static_cast<double>(box.min.x) - min_x_) / cell_size_);
-    const double z0 = std::floor((static_cast<double>(box.min.z) - min_z_) / cell_size_);
-    const double x1 = std::floor((static_cast<double>(box.max.x) - min_x_) / cell_size_);
-    const double z1 = std::floor((static_cast<double>(box.max.z) - min_z_) / cell_size_);
+    // In cells from the grid's corner; inside the grid they are not negative, so the whole
+    // cells are what the conversion to int keeps.
+    const double x0 = (static_cast<double>(box.min.x) - min_x_) * per_cell_;
+    const double z0 = (static_cast<double>(box.min.z) - min_z_) * per_cell_;
+    const double x1 = (static_cast<double>(box.max.x) - min_x_) * per_cell_;
+    const double z1 = (static_cast<double>(box.max.z) - min_z_) * per_cell_;
     // Outside the grid, not finite (no comparison holds) or reaching too many cells.
     if (!(x0 >= 0 && z0 >= 0 && x1 < columns_ && z1 < rows_ && x0 <= x1 && z0 <= z1)) return span;
-    if ((x1 - x0 + 1) * (z1 - z0 + 1) > kMostCells) return span;
     span = {static_cast<int>(x0),
             static_cast<int>(z0),
             static_cast<int>(x1),
             static_cast<int>(z1),
             false,
             false};
+    if ((span.x1 - span.x0 + 1) * (span.z1 - span.z0 + 1) > kMostCells) return Span{.aside = true};
     return span;
+}
+
+void ColliderGrid::prefetch_cells(const Bounds& box) const {
+    constexpr int kMostFetched = 8;
+    const Span span = span_of(box);
+    if (span.aside || (span.x1 - span.x0 + 1) * (span.z1 - span.z0 + 1) > kMostFetched) return;
+    for (int z = span.z0; z <= span.z1; ++z)
+        for (int x = span.x0; x <= span.x1; ++x) prefetch(&cells_[cell(x, z)], sizeof(Cell));
 }
 
 void ColliderGrid::place(int id, const Bounds& box) {
@@ -58,7 +72,7 @@ void ColliderGrid::place(int id, const Bounds& box) {
         return;
     }
     for (int z = span.z0; z <= span.z1; ++z)
-        for (int x = span.x0; x <= span.x1; ++x) cells_[cell(x, z)].push_back(id);
+        for (int x = span.x0; x <= span.x1; ++x) add_to(cells_[cell(x, z)], id);
 }
 
 void ColliderGrid::remove(int id) {
@@ -71,13 +85,43 @@ void ColliderGrid::remove(int id) {
         return;
     }
     for (int z = span.z0; z <= span.z1; ++z)
-        for (int x = span.x0; x <= span.x1; ++x) {
-            auto& ids = cells_[cell(x, z)];
-            if (auto at = std::find(ids.begin(), ids.end(), id); at != ids.end()) {
-                *at = ids.back();
-                ids.pop_back();
-            }
-        }
+        for (int x = span.x0; x <= span.x1; ++x) remove_from(cells_[cell(x, z)], id);
+}
+
+void ColliderGrid::add_to(Cell& cell, int id) {
+    if (cell.count < Cell::kHeld) {
+        cell.ids[cell.count++] = id;
+        return;
+    }
+    if (cell.overflow < 0) {
+        cell.overflow = static_cast<int>(overflow_.size());
+        overflow_.emplace_back();
+    }
+    overflow_[static_cast<std::size_t>(cell.overflow)].push_back(id);
+    ++cell.count;
+}
+
+// The id found is replaced by the cell's last one.
+void ColliderGrid::remove_from(Cell& cell, int id) {
+    std::vector<int>* more =
+        cell.count > Cell::kHeld ? &overflow_[static_cast<std::size_t>(cell.overflow)] : nullptr;
+    int* at = std::find(cell.ids, cell.ids + std::min(cell.count, Cell::kHeld), id);
+    if (at == cell.ids + std::min(cell.count, Cell::kHeld)) {
+        if (!more) return;
+        auto in_more = std::find(more->begin(), more->end(), id);
+        if (in_more == more->end()) return;
+        *in_more = more->back();
+        more->pop_back();
+        --cell.count;
+        return;
+    }
+    if (more) {
+        *at = more->back();
+        more->pop_back();
+    } else {
+        *at = cell.ids[cell.count - 1];
+    }
+    --cell.count;
 }
 
 }  // namespace engine

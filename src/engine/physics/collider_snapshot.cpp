@@ -3,45 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <typeinfo>
 
-#include "engine/physics/box_collider.h"
-#include "engine/physics/capsule_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/shape_contact.h"
-#include "engine/physics/sphere_collider.h"
 #include "engine/prefetch.h"
 #include "engine/scene_object.h"
 #include "engine/world.h"
 
 namespace engine {
-
-namespace {
-
-ColliderEntry::Kind kind_of(const Collider& c) {
-    const std::type_info& type = typeid(c);
-    if (type == typeid(BoxCollider)) return ColliderEntry::Kind::Box;
-    if (type == typeid(SphereCollider)) return ColliderEntry::Kind::Sphere;
-    if (type == typeid(CapsuleCollider)) return ColliderEntry::Kind::Capsule;
-    return ColliderEntry::Kind::Other;
-}
-
-Collider::ShapeSettings settings_of(const ColliderEntry& e) {
-    switch (e.kind) {
-        case ColliderEntry::Kind::Box:
-            return static_cast<const BoxCollider*>(e.collider)->BoxCollider::shape_settings();
-        case ColliderEntry::Kind::Sphere:
-            return static_cast<const SphereCollider*>(e.collider)->SphereCollider::shape_settings();
-        case ColliderEntry::Kind::Capsule:
-            return static_cast<const CapsuleCollider*>(e.collider)
-                ->CapsuleCollider::shape_settings();
-        case ColliderEntry::Kind::Other:
-            break;
-    }
-    return e.collider->shape_settings();
-}
-
-}  // namespace
 
 Rigidbody* nearest_body(const SceneObject& object, const std::vector<Rigidbody*>& bodies) {
     if (bodies.empty()) return nullptr;
@@ -51,28 +20,44 @@ Rigidbody* nearest_body(const SceneObject& object, const std::vector<Rigidbody*>
     return nullptr;
 }
 
+ColliderSnapshot::ColliderSnapshot(World& world)
+    : world_(world), move_reader_(world.add_move_reader()) {}
+
+ColliderSnapshot::~ColliderSnapshot() {
+    world_.remove_move_reader(move_reader_);
+}
+
 void ColliderSnapshot::rebuild(const std::vector<Collider*>& colliders,
                                const std::vector<Rigidbody*>& bodies) {
     bodies_ = &bodies;
+    world_.take_moves(move_reader_, [](std::uint32_t) {});  // every entry is taken below
+    changed_.clear();
     entries_.resize(colliders.size());
     taken_.clear();
     is_taken_.assign(entries_.size(), 0);
-    for (std::size_t i = 0; i < colliders.size(); ++i) {
-        entries_[i].collider = colliders[i];
-        refresh(entries_[i]);
+    first_on_slot_.clear();
+    next_on_slot_.assign(entries_.size(), -1);
+    for (std::size_t i = entries_.size(); i-- > 0;) {
+        ColliderEntry& e = entries_[i];
+        e.collider = colliders[i];
+        refresh(e);
+        if (e.move_slot >= first_on_slot_.size()) first_on_slot_.resize(e.move_slot + 1, -1);
+        next_on_slot_[i] = first_on_slot_[e.move_slot];
+        first_on_slot_[e.move_slot] = static_cast<int>(i);
     }
+}
+
+void ColliderSnapshot::note_changed(int index) {
+    changed_.push_back(index);
 }
 
 void ColliderSnapshot::refresh(ColliderEntry& entry) {
     const Collider& c = *entry.collider;
     entry.object = &c.object();
-    entry.world = &c.world();
     entry.move_slot = entry.object->move_slot();
-    entry.move_stamp = entry.world->move_stamp(entry.move_slot);
+    entry.move_stamp = world_.move_stamp(entry.move_slot);
     c.transform().world_version();  // brings the world values up to date: the next change stamps
-    entry.kind = kind_of(c);
-    entry.settings = settings_of(entry);
-    entry.trigger = entry.settings.is_trigger;
+    entry.trigger = c.is_trigger();
     entry.body = bodies_ ? nearest_body(c.object(), *bodies_) : nullptr;
     entry.shape = c.world_shape();
     entry.bounds = shape_bounds(entry.shape);
@@ -85,19 +70,16 @@ void ColliderSnapshot::refresh(ColliderEntry& entry) {
 }
 
 void ColliderSnapshot::refresh_changed() {
-    // The colliders lie scattered over the heap: the settings of those a few entries on are
-    // fetched while one is compared (a shape's own settings follow the collider's centre within
-    // a line); their objects are not visited: the move stamps tell what moved.
-    constexpr std::size_t kAhead = 16;
-    constexpr std::size_t kSettingsBytes = 72;
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        if (i + kAhead < entries_.size())
-            prefetch(&entries_[i + kAhead].collider->center, kSettingsBytes);
-        ColliderEntry& e = entries_[i];
-        // A new parent changes the world version too, so the body is looked up again then.
-        if (e.move_stamp != e.world->move_stamp(e.move_slot) || e.settings != settings_of(e))
-            refresh(e);
-    }
+    // A new parent changes the world values too, so the body is looked up again then.
+    world_.take_moves(move_reader_, [this](std::uint32_t slot) {
+        if (slot >= first_on_slot_.size()) return;
+        for (int i = first_on_slot_[slot]; i >= 0; i = next_on_slot_[static_cast<std::size_t>(i)]) {
+            ColliderEntry& e = entries_[static_cast<std::size_t>(i)];
+            if (e.move_stamp != world_.move_stamp(slot)) refresh(e);
+        }
+    });
+    for (int i : changed_) refresh(entries_[static_cast<std::size_t>(i)]);
+    changed_.clear();
 }
 
 void ColliderSnapshot::refresh_body(const Rigidbody& body) {
@@ -220,11 +202,6 @@ void ColliderSnapshot::keep_pair(int i, int j) {
     partners_[static_cast<std::size_t>(j)].push_back(i);
 }
 
-void ColliderSnapshot::drop_pair(int i, int j) {
-    std::erase(partners_[static_cast<std::size_t>(i)], j);
-    std::erase(partners_[static_cast<std::size_t>(j)], i);
-}
-
 void ColliderSnapshot::pair_changes(std::vector<Pair>& ended, std::vector<Pair>& started) {
     ended.clear();
     started.clear();
@@ -240,8 +217,23 @@ void ColliderSnapshot::pair_changes(std::vector<Pair>& ended, std::vector<Pair>&
         lay_out_grid();  // many boxes moved off the grid: laid out again over where they are
     }
     for (int i : taken_) grid_.place(i, entries_[static_cast<std::size_t>(i)].bounds);
-    std::vector<int> had;
-    for (int i : taken_) {
+    // The entries taken again lie anywhere on the map: while one is looked at, the cells of one
+    // a few places on are fetched, and the neighbours found in the cells fetched before.
+    constexpr std::size_t kCellsAhead = 6, kNeighboursAhead = 3;
+    auto neighbour_lines = [this](int j) {
+        prefetch(&entries_[static_cast<std::size_t>(j)], sizeof(ColliderEntry));
+    };
+    auto ahead = [this](std::size_t k) -> const Bounds* {
+        return k < taken_.size() ? &entries_[static_cast<std::size_t>(taken_[k])].bounds : nullptr;
+    };
+    for (std::size_t k = 0; k < kCellsAhead; ++k)
+        if (const Bounds* b = ahead(k)) grid_.prefetch_cells(*b);
+    for (std::size_t k = 0; k < kNeighboursAhead; ++k)
+        if (const Bounds* b = ahead(k)) grid_.query(*b, neighbour_lines);
+    for (std::size_t k = 0; k < taken_.size(); ++k) {
+        if (const Bounds* b = ahead(k + kCellsAhead)) grid_.prefetch_cells(*b);
+        if (const Bounds* b = ahead(k + kNeighboursAhead)) grid_.query(*b, neighbour_lines);
+        const int i = taken_[k];
         const ColliderEntry& mine = entries_[static_cast<std::size_t>(i)];
         near_.clear();
         ++queries_;
@@ -250,15 +242,17 @@ void ColliderSnapshot::pair_changes(std::vector<Pair>& ended, std::vector<Pair>&
             met_[static_cast<std::size_t>(j)] = queries_;
             if (pair_of(i, j)) near_.push_back(j);
         });
-        had = partners_[static_cast<std::size_t>(i)];
-        for (int j : had) {
+        // The partners are the ones near now; those that left and came are told to the others.
+        had_.swap(partners_[static_cast<std::size_t>(i)]);
+        partners_[static_cast<std::size_t>(i)].assign(near_.begin(), near_.end());
+        for (int j : had_) {
             if (std::find(near_.begin(), near_.end(), j) != near_.end()) continue;
-            drop_pair(i, j);
+            std::erase(partners_[static_cast<std::size_t>(j)], i);
             ended.emplace_back(mine.collider, entries_[static_cast<std::size_t>(j)].collider);
         }
         for (int j : near_) {
-            if (std::find(had.begin(), had.end(), j) != had.end()) continue;
-            keep_pair(i, j);
+            if (std::find(had_.begin(), had_.end(), j) != had_.end()) continue;
+            partners_[static_cast<std::size_t>(j)].push_back(i);
             started.emplace_back(mine.collider, entries_[static_cast<std::size_t>(j)].collider);
         }
     }

@@ -1,9 +1,10 @@
 // ColliderSnapshot: the world shapes and bounds of every registered collider, kept between
 // Physics phases so the fixed steps and the trigger search do not walk the transforms again.
-// A collider's entry is taken again only when its transform's world values or its own
-// settings changed (or when its body moved it); the trigger pairs are searched in full after a
-// rebuild and otherwise only around the entries taken again. Owned by the Physics service; main
-// thread, Physics phase.
+// A collider's entry is taken again only when the World lists its object among the moves, when
+// the collider says one of its settings changed, or when its body moved it; nothing is read of
+// the colliders that did neither. The trigger pairs are searched in full after a rebuild and
+// otherwise only around the entries taken again. Owned by the Physics service; main thread,
+// Physics phase.
 #pragma once
 
 #include <cstdint>
@@ -23,30 +24,32 @@ class World;
 // The body among `bodies` on the object or its nearest ancestor that carries one of them.
 Rigidbody* nearest_body(const SceneObject& object, const std::vector<Rigidbody*>& bodies);
 
-struct ColliderEntry {
-    // What the pass over every entry compares, side by side at the front.
-    Collider* collider = nullptr;
-    const World* world = nullptr;  // the object's World and move slot, read without the object
-    std::uint32_t move_slot = 0;
-    // The collider's own class when it is one of the engine's shapes: its settings are then read
-    // without a virtual call, so only the lines that hold them are fetched.
-    enum class Kind : std::uint8_t { Box, Sphere, Capsule, Other } kind = Kind::Other;
-    std::uint64_t move_stamp = 0;  // when the shape was taken
-    Collider::ShapeSettings settings;
-
-    const SceneObject* object = nullptr;  // the collider's, kept beside the shape for the search
-    Shape shape;
+// One line holds what the pair test reads first (the bounds, whether it is a trigger, what it
+// must not pair with), so a neighbour that is not a pair costs one fetch.
+struct alignas(64) ColliderEntry {
     Bounds bounds;
-    Rigidbody* body = nullptr;  // the registered body that moves it, if any
     bool trigger = false;
+    Rigidbody* body = nullptr;            // the registered body that moves it, if any
+    const SceneObject* object = nullptr;  // the collider's
+    Collider* collider = nullptr;
+    std::uint32_t move_slot = 0;   // the object's, in the World's moves
+    std::uint64_t move_stamp = 0;  // when the shape was taken
+    Shape shape;
 };
 
 class ColliderSnapshot {
   public:
     using Pair = std::pair<Collider*, Collider*>;
 
+    explicit ColliderSnapshot(World& world);  // reads the World's moves while it lives
+    ColliderSnapshot(const ColliderSnapshot&) = delete;
+    ColliderSnapshot& operator=(const ColliderSnapshot&) = delete;
+    ~ColliderSnapshot();
+
     // Every entry anew: the colliders or the bodies changed. `bodies` must outlive the snapshot.
     void rebuild(const std::vector<Collider*>& colliders, const std::vector<Rigidbody*>& bodies);
+    // The setting of the collider at `index` in the colliders of the last rebuild changed.
+    void note_changed(int index);
     // Takes again the entries whose collider moved or changed since they were taken.
     void refresh_changed();
     void refresh_body(const Rigidbody& body);  // after the body moved
@@ -70,7 +73,6 @@ class ColliderSnapshot {
     // Whether entries i and j make a pair, tested in the order the search tests them.
     bool pair_of(int i, int j) const;
     void keep_pair(int i, int j);
-    void drop_pair(int i, int j);
 
     struct TriggerSlot {
         int row;
@@ -78,8 +80,13 @@ class ColliderSnapshot {
         int entry;
     };
 
+    World& world_;
+    int move_reader_ = -1;
     std::vector<ColliderEntry> entries_;
     const std::vector<Rigidbody*>* bodies_ = nullptr;
+    std::vector<int> first_on_slot_;       // by move slot: the first entry on it, or -1
+    std::vector<int> next_on_slot_;        // by entry: the next entry on the same slot, or -1
+    std::vector<int> changed_;             // entries whose collider's settings changed
     std::vector<TriggerSlot> slots_;       // the triggers by row, then by the low x of their bounds
     std::vector<std::size_t> row_starts_;  // [row + 1]: the first slot of that row or after
     std::vector<Pair> pairs_;
@@ -93,6 +100,7 @@ class ColliderSnapshot {
     std::vector<std::uint64_t> met_;          // by entry: the last query that found it
     std::uint64_t queries_ = 0;
     std::vector<int> near_;
+    std::vector<int> had_;
 };
 
 }  // namespace engine

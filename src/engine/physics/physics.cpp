@@ -20,7 +20,7 @@ Rigidbody* RaycastHit::rigidbody() const {
     return collider->attached_rigidbody();
 }
 
-Physics::Physics(World& world) : world_(world) {
+Physics::Physics(World& world) : world_(world), snapshot_(world) {
     hook_ = world_.add_phase_hook(FramePhase::Physics, [this] { run_phase(); });
 }
 
@@ -66,6 +66,10 @@ void Physics::remove(Rigidbody& body) {
     snapshot_stale_ = true;
 }
 
+void Physics::shape_changed(const Collider& collider) {
+    if (!snapshot_stale_) snapshot_.note_changed(collider.registry_index_);
+}
+
 void Physics::refresh_snapshot() {
     if (snapshot_stale_)
         snapshot_.rebuild(colliders_, bodies_);
@@ -107,7 +111,7 @@ void Physics::run_phase() {
 }
 
 bool Physics::queryable(const Collider& collider, LayerMask mask, bool query_triggers) const {
-    return mask.contains(collider.layer()) && (query_triggers || !collider.is_trigger);
+    return mask.contains(collider.layer()) && (query_triggers || !collider.is_trigger());
 }
 
 std::optional<RaycastHit> Physics::hit_on(Collider& collider, const Ray& ray, float max_distance,

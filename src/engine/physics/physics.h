@@ -84,6 +84,7 @@ class Physics {
     void remove(Collider& collider);
     void add(Rigidbody& body);
     void remove(Rigidbody& body);
+    void shape_changed(const Collider& collider);
     void run_phase();
     void refresh_snapshot();
     bool queryable(const Collider& collider, LayerMask mask, bool query_triggers) const;

@@ -6,10 +6,15 @@
 
 namespace engine {
 
+void SphereCollider::set_radius(float radius) {
+    radius_ = radius;
+    shape_changed();
+}
+
 Shape SphereCollider::world_shape() const {
     const Transform& t = transform();
-    return SphereShape{t.transform_point(center),
-                       std::max(radius, 0.0f) * max_abs_component(t.lossy_scale())};
+    return SphereShape{t.transform_point(center()),
+                       std::max(radius_, 0.0f) * max_abs_component(t.lossy_scale())};
 }
 
 }  // namespace engine

@@ -8,12 +8,13 @@ namespace engine {
 
 class SphereCollider : public Collider {
   public:
-    float radius = 0.5f;
+    float radius() const { return radius_; }
+    void set_radius(float radius);
 
     Shape world_shape() const override;
-    ShapeSettings shape_settings() const override {
-        return {center, Vec4(radius, 0, 0, 0), is_trigger};
-    }
+
+  private:
+    float radius_ = 0.5f;
 };
 
 }  // namespace engine

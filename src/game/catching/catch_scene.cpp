@@ -184,7 +184,7 @@ UICatchController& build_catch_screen(engine::World& world) {
     const auto& screen = world.screen();
     ball.transform().set_position(
         camera.screen_to_world_point(screen.width * 0.5f, screen.height * kBallScreenY, depth));
-    ball.add_component<engine::SphereCollider>().radius = kBallRadius;
+    ball.add_component<engine::SphereCollider>().set_radius(kBallRadius);
     auto& body = ball.add_component<engine::Rigidbody>();
     body.set_mass(kBallMass);
     body.use_gravity = false;
@@ -219,9 +219,9 @@ UICatchController& build_catch_screen(engine::World& world) {
     circle.tag = "CatchCircle";
     circle.transform().set_position(kAnimalPosition);
     auto& circle_trigger = circle.add_component<engine::BoxCollider>();
-    circle_trigger.is_trigger = true;
-    circle_trigger.size = {2.4f, 3.0f, 2.4f};
-    circle_trigger.center = {0, 1.2f, 0};
+    circle_trigger.set_is_trigger(true);
+    circle_trigger.set_size({2.4f, 3.0f, 2.4f});
+    circle_trigger.set_center({0, 1.2f, 0});
     auto& ring = make(world, "Ring", &circle, layer);
     ring.transform().set_local_position({0, 0.02f, 0});
     draw(ring, make_ring(1.1f, 0.09f, 48, Rgba8{255, 255, 255, 230}));
@@ -229,9 +229,9 @@ UICatchController& build_catch_screen(engine::World& world) {
     auto& ground = make(world, "CatchLand", &animals_group, layer);
     ground.tag = "CatchLand";
     auto& land = ground.add_component<engine::BoxCollider>();
-    land.is_trigger = true;
-    land.size = {400, 1, 400};
-    land.center = {0, -0.45f, 0};  // its top 5 cm above the ground, under the whole reach
+    land.set_is_trigger(true);
+    land.set_size({400, 1, 400});
+    land.set_center({0, -0.45f, 0});  // its top 5 cm above the ground, under the whole reach
     auto& lawn = make(world, "Lawn", &animals_group, layer);
     lawn.transform().set_position({0, 0, 0});
     draw(lawn, engine::make_plane({40, 40}, Rgba8{110, 170, 90, 255}));

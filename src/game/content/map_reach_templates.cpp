@@ -25,8 +25,8 @@ void add_dino_reach(const models::ModelParts& parts) {
     range.animalSound = root.world().service<engine::AudioClips>().find(
         "AnimalCall_" + std::to_string(parts.kind_id + 1));
     auto& reach = root.add_component<engine::SphereCollider>();
-    reach.radius = kDinoReach;
-    reach.is_trigger = true;
+    reach.set_radius(kDinoReach);
+    reach.set_is_trigger(true);
 }
 
 void build_tap_marker(engine::SceneObject& root) {

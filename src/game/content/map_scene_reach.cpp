@@ -21,9 +21,9 @@ void build_map_scene_reach(engine::World& world, engine::SceneObject& avatar,
     // What the range volumes feel: a ball at the avatar's middle, which tap rays pass through.
     avatar.layer = engine::Layers::kIgnoreRaycast;
     auto& body = avatar.add_component<engine::SphereCollider>();
-    body.radius = kAvatarReachRadius;
-    body.center = {0, kAvatarReachRadius, 0};
-    body.is_trigger = true;
+    body.set_radius(kAvatarReachRadius);
+    body.set_center({0, kAvatarReachRadius, 0});
+    body.set_is_trigger(true);
 
     auto& taps = world.create_object("PlayerController", &avatar).add_component<PlayerController>();
     if (auto* marker = world.service<engine::Resources>().instantiate(kTapMarkerPath))

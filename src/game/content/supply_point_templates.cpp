@@ -117,8 +117,8 @@ void build_supply_point(SceneObject& root, const Parts& parts) {
     auto& range = root.add_component<TouchRange>();
     range.markerType = MarkerType::MARKER;
     auto& reach = root.add_component<engine::SphereCollider>();
-    reach.radius = kSupplyReach;
-    reach.is_trigger = true;
+    reach.set_radius(kSupplyReach);
+    reach.set_is_trigger(true);
     auto& spin = root.add_component<AnimateMarker>();
     spin.EnterClip = world.service<engine::AudioClips>().find("EnterClip");
     range.animateMarker = &spin;
@@ -128,9 +128,9 @@ void build_supply_point(SceneObject& root, const Parts& parts) {
     SceneObject& stop = world.create_object(kSupplyStopObject, &root);
     stop.tag = kSupplyTag;
     auto& tap = stop.add_component<engine::BoxCollider>();
-    tap.size = {2 * kTokenRadius + 0.6f, kTokenHeight + kTokenRadius + 0.6f, 2 * kTokenRadius};
-    tap.center = {0, tap.size.y / 2 - 0.2f, 0};
-    tap.is_trigger = true;
+    tap.set_size({2 * kTokenRadius + 0.6f, kTokenHeight + kTokenRadius + 0.6f, 2 * kTokenRadius});
+    tap.set_center({0, tap.size().y / 2 - 0.2f, 0});
+    tap.set_is_trigger(true);
     // The timer hears when the point comes into view through the body drawn on its object.
     drawn(stop, parts.body, parts.plain);
     auto& timer = stop.add_component<MarkerTimer>();

@@ -37,12 +37,12 @@ TEST(FrameOrder, OneFrameRunsEveryPhaseInTheDocumentedOrder) {
     engine::World world;
     auto& tweens = world.service<engine::Tweens>();  // hooked on the tween phase before ours
     auto& reach = world.create_object("reach").add_component<engine::SphereCollider>();
-    reach.is_trigger = true;
-    reach.radius = 1;
+    reach.set_is_trigger(true);
+    reach.set_radius(1);
     auto& probe = reach.object().add_component<Probe>();
     probe.log = &log;
     auto& walker = world.create_object("walker").add_component<engine::SphereCollider>();
-    walker.radius = 0.5f;
+    walker.set_radius(0.5f);
     walker.transform().set_position({10, 0, 0});
     auto& doomed = world.create_object("doomed").add_component<Probe>();
     doomed.log = &log;

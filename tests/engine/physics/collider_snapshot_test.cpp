@@ -29,8 +29,8 @@ struct Scene {
     std::vector<std::string> lines;
 
     Scene() {
-        ball.radius = 1;
-        ball.is_trigger = true;
+        ball.set_radius(1);
+        ball.set_is_trigger(true);
         log_triggers(ball, lines);
         world.step(1.0f / 60);
     }
@@ -55,24 +55,24 @@ TEST(ColliderSnapshot, EveryKindOfChangeReachesTheTriggerSearch) {
              s.holder.transform().set_local_scale({3, 3, 3});
          },
          true},
-        {"the ball's radius grows", [](Scene& s) { s.ball.radius = 2.6f; }, true},
+        {"the ball's radius grows", [](Scene& s) { s.ball.set_radius(2.6f); }, true},
         {"the ball's centre moves",
          [](Scene& s) {
-             s.ball.center = {2, 0, 0};
+             s.ball.set_center({2, 0, 0});
          },
          true},
         {"the wall's size grows",
          [](Scene& s) {
-             s.wall.size = {5, 1, 1};
+             s.wall.set_size({5, 1, 1});
          },
          true},
         {"the ball moves under the wall",
          [](Scene& s) { s.ball.object().set_parent(&s.wall.object(), false); }, true},
         {"the ball stops being a trigger",
          [](Scene& s) {
-             s.ball.radius = 2.6f;
+             s.ball.set_radius(2.6f);
              s.world.step(1.0f / 60);
-             s.ball.is_trigger = false;
+             s.ball.set_is_trigger(false);
          },
          false},
         {"nothing changes", [](Scene&) {}, false},
@@ -102,7 +102,7 @@ TEST(ColliderSnapshot, TheRowSearchFindsWhatTheTestOfEveryPairFinds) {
     world.step(1.0f / 60);
 
     auto& physics = world.service<Physics>();
-    ColliderSnapshot snapshot;
+    ColliderSnapshot snapshot(world);
     snapshot.rebuild(physics.colliders(), physics.bodies());
     using Pair = std::pair<Collider*, Collider*>;
     auto ordered = [](Pair p) { return p.first < p.second ? p : Pair(p.second, p.first); };
@@ -176,14 +176,14 @@ TEST(ColliderSnapshot, KeptPairsFollowWhatMovesAndChanges) {
         Collider& jumper = *all[static_cast<std::size_t>(frame / 2 * 7) % all.size()];
         jumper.transform().translate({frame % 2 ? -20000.f : 20000.f, 0, 0});
         SphereCollider& ball = *balls[static_cast<std::size_t>(frame * 3) % balls.size()];
-        ball.radius = frame % 3 ? ball.radius * 1.7f : 0.4f;
-        if (frame % 9 == 0) ball.is_trigger = !ball.is_trigger;
+        ball.set_radius(frame % 3 ? ball.radius() * 1.7f : 0.4f);
+        if (frame % 9 == 0) ball.set_is_trigger(!ball.is_trigger());
         world.step(1.0f / 60);
 
         std::set<Pair> expected;
         for (std::size_t i = 0; i < all.size(); ++i)
             for (std::size_t j = i + 1; j < all.size(); ++j)
-                if ((all[i]->is_trigger || all[j]->is_trigger) &&
+                if ((all[i]->is_trigger() || all[j]->is_trigger()) &&
                     shapes_overlap(all[i]->world_shape(), all[j]->world_shape()))
                     expected.insert(ordered(all[i], all[j]));
         ASSERT_EQ(told, expected) << "frame " << frame;

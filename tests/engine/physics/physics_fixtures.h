@@ -19,29 +19,29 @@ T& with_collider(engine::World& w, const std::string& name, Vec3 at, bool trigge
     auto& o = w.create_object(name);
     o.transform().set_position(at);
     auto& c = o.add_component<T>();
-    c.is_trigger = trigger;
+    c.set_is_trigger(trigger);
     return c;
 }
 
 inline engine::SphereCollider& sphere(engine::World& w, const std::string& name, Vec3 at,
                                       float radius, bool trigger = false) {
     auto& c = with_collider<engine::SphereCollider>(w, name, at, trigger);
-    c.radius = radius;
+    c.set_radius(radius);
     return c;
 }
 
 inline engine::BoxCollider& box(engine::World& w, const std::string& name, Vec3 at, Vec3 size,
                                 bool trigger = false) {
     auto& c = with_collider<engine::BoxCollider>(w, name, at, trigger);
-    c.size = size;
+    c.set_size(size);
     return c;
 }
 
 inline engine::CapsuleCollider& capsule(engine::World& w, const std::string& name, Vec3 at,
                                         float radius, float height, bool trigger = false) {
     auto& c = with_collider<engine::CapsuleCollider>(w, name, at, trigger);
-    c.radius = radius;
-    c.height = height;
+    c.set_radius(radius);
+    c.set_height(height);
     return c;
 }
 

@@ -59,7 +59,7 @@ TEST_F(RowOfShapes, MaxDistanceLayersAndTriggersFilterHits) {
     EXPECT_EQ(physics.raycast(ray, Physics::kInfinity, LayerMask::everything())->collider,
               &near_box);
 
-    middle_capsule.is_trigger = true;
+    middle_capsule.set_is_trigger(true);
     EXPECT_EQ(physics.raycast(ray)->collider, &middle_capsule);
     EXPECT_EQ(
         physics.raycast(ray, Physics::kInfinity, LayerMask::default_raycast(), false)->collider,
@@ -88,8 +88,8 @@ TEST(PhysicsQueries, CollidersFollowParentTransformAndScale) {
     auto& child = world.create_object("child", &parent);
     child.transform().set_local_position({1, 0, 0});
     auto& ball = child.add_component<SphereCollider>();
-    ball.radius = 0.5f;
-    ball.center = {0, 0, -0.5f};  // local: scaled to -1 in the world
+    ball.set_radius(0.5f);
+    ball.set_center({0, 0, -0.5f});  // local: scaled to -1 in the world
 
     auto hit = physics.raycast(Ray({2, 0, 0}, {0, 0, 1}));
     ASSERT_TRUE(hit);

@@ -97,7 +97,7 @@ TEST_F(AvatarAndReach, DestroyedObjectExitsWithItsNameStillReadable) {
 TEST_F(AvatarAndReach, TurningIntoASolidEndsThePair) {
     walk_in();
     take();
-    reach.is_trigger = false;
+    reach.set_is_trigger(false);
     world.step(kFrame);
     EXPECT_EQ(take(), kExit) << "two solids are not a trigger pair";
 }
@@ -110,11 +110,11 @@ TEST(Triggers, SolidsAndCollidersOfOneObjectOrBodyMakeNoPairs) {
     log_triggers(a, lines);
     log_triggers(b, lines);
     auto& own_trigger = a.object().add_component<BoxCollider>();
-    own_trigger.is_trigger = true;
+    own_trigger.set_is_trigger(true);
     auto& body = world.create_object("body");
     body.add_component<Rigidbody>().is_kinematic = true;
     auto& part = world.create_object("part", &body);
-    part.add_component<SphereCollider>().is_trigger = true;
+    part.add_component<SphereCollider>().set_is_trigger(true);
     auto& other_part = world.create_object("other part", &body);
     other_part.add_component<SphereCollider>();
     body.transform().set_position({0, 20, 0});

@@ -61,7 +61,7 @@ class PlayerControllerTest : public state_test::StateWorld {
         auto& part = world().create_object("part", &root);
         part.tag = tag;
         part.transform().set_position({0, 0, z});
-        part.add_component<engine::BoxCollider>().size = {2, 2, 2};
+        part.add_component<engine::BoxCollider>().set_size({2, 2, 2});
         if (type == game::MarkerType::MARKER) {
             auto& timer = part.add_component<game::MarkerTimer>();
             timer.initMarker("1.0000_2.0000");
@@ -137,7 +137,7 @@ TEST_F(PlayerControllerTest, TapsCountOnlyOnTheMapAwayFromTheInterfaceAndTheGrou
     auto& ground = world().create_object("Ground");
     ground.tag = "Land";
     ground.transform().set_position({0, -5, 40});
-    ground.add_component<engine::BoxCollider>().size = {200, 0.1f, 200};
+    ground.add_component<engine::BoxCollider>().set_size({200, 0.1f, 200});
     const engine::Vec3 before = tap_marker->transform().position();
 
     const engine::Vec2 below_centre{540, 200};  // a ray that slopes down to the ground

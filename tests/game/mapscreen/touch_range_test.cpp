@@ -21,10 +21,10 @@ class TouchRangeTest : public sound_test::SoundWorld {
         range.markerPart2 = &ring;
         range.animalSound = sound_test::silent_clip("AnimalCall_1", 0.5);
         auto& volume = dino.add_component<engine::SphereCollider>();
-        volume.radius = 12;
-        volume.is_trigger = true;
+        volume.set_radius(12);
+        volume.set_is_trigger(true);
         avatar.tag = "Player";
-        avatar.add_component<engine::SphereCollider>().is_trigger = true;
+        avatar.add_component<engine::SphereCollider>().set_is_trigger(true);
         walk_to(40);
     }
 

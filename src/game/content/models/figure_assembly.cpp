@@ -29,27 +29,27 @@ void add_zone(SceneObject& group, const TouchZone& zone, const FigureLook& look)
     switch (zone.shape) {
         case ZoneShape::Sphere: {
             auto& sphere = object.add_component<engine::SphereCollider>();
-            sphere.radius = zone.radius;
+            sphere.set_radius(zone.radius);
             collider = &sphere;
             break;
         }
         case ZoneShape::Box: {
             auto& box = object.add_component<engine::BoxCollider>();
-            box.size = zone.size;
+            box.set_size(zone.size);
             collider = &box;
             break;
         }
         case ZoneShape::Capsule: {
             auto& capsule = object.add_component<engine::CapsuleCollider>();
-            capsule.radius = zone.radius;
-            capsule.height = zone.height;
-            capsule.axis = engine::CapsuleAxis::Z;
+            capsule.set_radius(zone.radius);
+            capsule.set_height(zone.height);
+            capsule.set_axis(engine::CapsuleAxis::Z);
             collider = &capsule;
             break;
         }
     }
     // Zones only answer touch rays: a thrown ball or the avatar passes through them.
-    collider->is_trigger = true;
+    collider->set_is_trigger(true);
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ void expect_figure(engine::World& world, SceneObject& root, const Family& family
         EXPECT_EQ(zone->tag, family.zone_tag);
         auto* collider = zone->get_component<engine::Collider>();
         ASSERT_NE(collider, nullptr);
-        EXPECT_TRUE(collider->is_trigger);
+        EXPECT_TRUE(collider->is_trigger());
         const engine::Bounds box = collider->bounds();
         EXPECT_TRUE(glm::all(glm::greaterThanEqual(box.min, drawn->min - margin)) &&
                     glm::all(glm::lessThanEqual(box.max, drawn->max + margin)))
