@@ -20,30 +20,33 @@ std::int64_t column_index(float at) {
 
 }  // namespace
 
-int BoxGrid::column_for(const Bounds& box) {
-    const bool usual = finite(box);
-    std::uint64_t key = ~std::uint64_t{0};  // the column of boxes that are not finite
-    if (usual) {
-        const Vec3 centre = box.center();
-        key = (static_cast<std::uint64_t>(column_index(centre.x)) << 32) ^
-              static_cast<std::uint32_t>(column_index(centre.z));
-    }
+std::uint64_t BoxGrid::key_of(const Bounds& box) {
+    if (!finite(box)) return kNotFinite;
+    const Vec3 centre = box.center();
+    return (static_cast<std::uint64_t>(column_index(centre.x)) << 32) ^
+           static_cast<std::uint32_t>(column_index(centre.z));
+}
+
+int BoxGrid::column_for(std::uint64_t key) {
     auto [it, made] = column_at_.try_emplace(key, static_cast<int>(columns_.size()));
     if (made) {
         columns_.emplace_back();
-        columns_.back().always = !usual;
+        columns_.back().always = key == kNotFinite;
     }
     return it->second;
 }
 
 void BoxGrid::place(int id, const Bounds& box) {
     if (id >= static_cast<int>(places_.size())) places_.resize(static_cast<std::size_t>(id) + 1);
-    const int column = column_for(box);
     Place& place = places_[static_cast<std::size_t>(id)];
-    if (place.column != column) {
+    const std::uint64_t key = key_of(box);
+    // A box that stays in its column (most moves) needs no look-up of the column.
+    if (place.column < 0 || place.key != key) {
+        const int column = column_for(key);
         remove(id);
         Column& to = columns_[static_cast<std::size_t>(column)];
         place.column = column;
+        place.key = key;
         place.index = static_cast<int>(to.ids.size());
         to.ids.push_back(id);
         if (to.ids.size() == 1) {
@@ -51,10 +54,11 @@ void BoxGrid::place(int id, const Bounds& box) {
             to.tight = true;
         }
     } else {
-        columns_[static_cast<std::size_t>(column)].tight = false;  // the old box may have set it
+        columns_[static_cast<std::size_t>(place.column)].tight =
+            false;  // the old box may have set it
     }
     place.box = box;
-    Column& in = columns_[static_cast<std::size_t>(column)];
+    Column& in = columns_[static_cast<std::size_t>(place.column)];
     in.box.encapsulate(box);
 }
 

@@ -46,11 +46,14 @@ class BoxGrid {
     };
     struct Place {
         int column = -1;
-        int index = 0;  // in the column's ids
+        int index = 0;          // in the column's ids
+        std::uint64_t key = 0;  // of the column
         Bounds box;
     };
+    static constexpr std::uint64_t kNotFinite = ~std::uint64_t{0};  // the key of that column
 
-    int column_for(const Bounds& box);
+    static std::uint64_t key_of(const Bounds& box);
+    int column_for(std::uint64_t key);
     void tighten(Column& column) const;
 
     std::vector<Place> places_;  // by id
