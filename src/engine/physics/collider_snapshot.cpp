@@ -53,8 +53,7 @@ void ColliderSnapshot::note_changed(int index) {
 
 void ColliderSnapshot::refresh(ColliderEntry& entry) {
     const Collider& c = *entry.collider;
-    entry.object = &c.object();
-    entry.move_slot = entry.object->move_slot();
+    entry.move_slot = c.object().move_slot();
     entry.move_stamp = world_.move_stamp(entry.move_slot);
     c.transform().world_version();  // brings the world values up to date: the next change stamps
     entry.trigger = c.is_trigger();
@@ -158,7 +157,7 @@ const std::vector<ColliderSnapshot::Pair>& ColliderSnapshot::search_trigger_pair
                 if (j == int(i) || (a.trigger && j < int(i))) continue;
                 const ColliderEntry& b = entries_[j];
                 if (!a.bounds.intersects(b.bounds)) continue;
-                if ((a.body && a.body == b.body) || a.object == b.object) continue;
+                if ((a.body && a.body == b.body) || a.move_slot == b.move_slot) continue;
                 if (!shapes_overlap(a.shape, b.shape)) continue;
                 pairs_.emplace_back(a.collider, b.collider);
                 found_.emplace_back(int(i), j);
@@ -193,7 +192,7 @@ bool ColliderSnapshot::pair_of(int i, int j) const {
     const ColliderEntry& a = entries_[static_cast<std::size_t>(i)];
     const ColliderEntry& b = entries_[static_cast<std::size_t>(j)];
     if (!a.bounds.intersects(b.bounds)) return false;
-    if ((a.body && a.body == b.body) || a.object == b.object) return false;
+    if ((a.body && a.body == b.body) || a.move_slot == b.move_slot) return false;
     return shapes_overlap(a.shape, b.shape);
 }
 

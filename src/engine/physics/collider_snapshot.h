@@ -24,15 +24,14 @@ class World;
 // The body among `bodies` on the object or its nearest ancestor that carries one of them.
 Rigidbody* nearest_body(const SceneObject& object, const std::vector<Rigidbody*>& bodies);
 
-// One line holds what the pair test reads first (the bounds, whether it is a trigger, what it
-// must not pair with), so a neighbour that is not a pair costs one fetch.
+// Two lines: the first holds what the pair test reads first (the bounds, whether it is a
+// trigger, what it must not pair with), so a neighbour that is not a pair costs one fetch.
 struct alignas(64) ColliderEntry {
     Bounds bounds;
     bool trigger = false;
-    Rigidbody* body = nullptr;            // the registered body that moves it, if any
-    const SceneObject* object = nullptr;  // the collider's
+    std::uint32_t move_slot = 0;  // the object's, in the World's moves: one object, one slot
+    Rigidbody* body = nullptr;    // the registered body that moves it, if any
     Collider* collider = nullptr;
-    std::uint32_t move_slot = 0;   // the object's, in the World's moves
     std::uint64_t move_stamp = 0;  // when the shape was taken
     Shape shape;
 };
