@@ -53,10 +53,11 @@ void GlMeshUploader::upload(const engine::Mesh& mesh, GpuMesh& gpu) {
     glBindVertexArray(gpu.vertex_array);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertex_buffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(staging_.size()), staging_.data(), GL_STATIC_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices().size() * sizeof(std::uint32_t)),
-                 mesh.indices().data(), GL_STATIC_DRAW);
+    gpu.blocks = group_into_blocks(positions, mesh.indices(), indices_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices_.size() * sizeof(std::uint32_t)),
+                 indices_.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
-    gpu.index_count = int(mesh.indices().size());
+    gpu.index_count = int(indices_.size());
 }
 
 void GlMeshUploader::release(GpuMesh& gpu) {

@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
+#include "client/mesh_blocks.h"
 #include "engine/render/mesh.h"
 
 namespace client {
@@ -21,6 +23,7 @@ struct GpuMesh {
     unsigned vertex_buffer = 0;
     unsigned index_buffer = 0;
     int index_count = 0;
+    std::vector<MeshBlock> blocks;  // the index buffer's parts by place; one for small meshes
 };
 
 class MeshUploader {

@@ -3,6 +3,7 @@
 #include "client/view_culling.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -33,11 +34,19 @@ struct Draw {
     const GpuMesh* gpu;
     engine::Mat4 model;
     engine::Color tint;
-    float distance2;
+    float distance2;  // to the nearest of its blocks
     int flat_order;
     SceneShader::Kind kind;
     unsigned picture = 0;  // the material's picture texture, 0 for vertex colours
     engine::Rect picture_uv;
+    int first_range = 0;  // its runs of indices in the camera's list of runs
+    int ranges = 0;
+};
+
+// A block of a mesh the camera sees, and how far it is.
+struct SeenBlock {
+    const MeshBlock* block;
+    float distance2;
 };
 
 // The player's avatar: its drawn meshes and the box around them.
@@ -140,9 +149,31 @@ void SceneRenderer::render(engine::World& world, int width, int height, CoveredR
             shader_.set_object(d.model, d.tint);
             if (d.picture) shader_.set_picture(d.picture, d.picture_uv);
             glBindVertexArray(d.gpu->vertex_array);
-            glDrawElements(GL_TRIANGLES, d.gpu->index_count, GL_UNSIGNED_INT, nullptr);
+            glMultiDrawElements(GL_TRIANGLES, range_counts_.data() + d.first_range, GL_UNSIGNED_INT,
+                                range_offsets_.data() + d.first_range, d.ranges);
         }
     };
+    // The blocks in `seen` as one draw like `draw`, nearest first, neighbouring runs joined.
+    auto add_ranges = [this](std::vector<SeenBlock>& seen, Draw draw) {
+        std::sort(seen.begin(), seen.end(),
+                  [](const SeenBlock& a, const SeenBlock& b) { return a.distance2 < b.distance2; });
+        draw.distance2 = seen.front().distance2;
+        draw.first_range = int(range_counts_.size());
+        int end = -1;  // where the last run's indices end
+        for (const SeenBlock& s : seen) {
+            if (s.block->first == end) {
+                range_counts_.back() += s.block->count;
+            } else {
+                range_counts_.push_back(s.block->count);
+                range_offsets_.push_back(
+                    reinterpret_cast<const void*>(std::uintptr_t(s.block->first) * 4));
+            }
+            end = s.block->first + s.block->count;
+        }
+        draw.ranges = int(range_counts_.size()) - draw.first_range;
+        return draw;
+    };
+    std::vector<SeenBlock> plain_blocks, opening_blocks;
     std::vector<Draw> flat, opaque, figures, blended, avatar_draws;
     for (const engine::Camera* camera : cameras) {
         ++stats_.cameras;
@@ -173,6 +204,8 @@ void SceneRenderer::render(engine::World& world, int width, int height, CoveredR
         figures.clear();
         blended.clear();
         avatar_draws.clear();
+        range_counts_.clear();
+        range_offsets_.clear();
         const std::vector<engine::MeshRenderer*> none;
         for (const engine::MeshRenderer* renderer : visibility ? visibility->renderers() : none) {
             if (!renderer->active_and_enabled() || !renderer->mesh) continue;
@@ -185,35 +218,58 @@ void SceneRenderer::render(engine::World& world, int width, int height, CoveredR
                 continue;
             const GpuMesh* gpu = cache_.get(renderer->mesh);
             if (!gpu) continue;
-            engine::Vec3 to_eye = bounds->center() - eye;
             const auto& material = renderer->shared_material();
+            const bool opens = material && material->clears_view && focus_radius > 0;
+            const bool is_avatar = avatar.has(renderer);
+            const engine::Mat4 model = renderer->transform().local_to_world();
+            // Each block of a large mesh is judged on its own: whether the camera sees it and
+            // whether it stands near enough to the line of sight to need the opening.
+            plain_blocks.clear();
+            opening_blocks.clear();
+            const bool split = gpu->blocks.size() > 1;
+            for (const MeshBlock& block : gpu->blocks) {
+                const engine::Bounds box = split ? transformed(block.bounds, model) : *bounds;
+                if (split && !frustum.intersects(box)) continue;
+                if (split && avatar_box && !is_avatar &&
+                    !overlap(screen_box(box, projection * view, width, height), *avatar_box))
+                    continue;
+                const engine::Vec3 to_eye = box.center() - eye;
+                const bool near =
+                    opens && near_sight_line(box, eye, focus, kTubeWidest * focus_radius,
+                                             kTubeBeyond * focus_radius);
+                (near ? opening_blocks : plain_blocks)
+                    .push_back({&block, glm::dot(to_eye, to_eye)});
+            }
+            if (plain_blocks.empty() && opening_blocks.empty()) continue;
+            ++stats_.drawn;
             Draw draw{gpu,
-                      renderer->transform().local_to_world(),
+                      model,
                       tint_of(*renderer),
-                      glm::dot(to_eye, to_eye),
+                      0,
                       material ? material->flat_order : -1,
                       SceneShader::Kind::Plain,
                       0,
-                      {}};
-            if (material && material->clears_view && focus_radius > 0 &&
-                near_sight_line(*bounds, eye, focus, kTubeWidest * focus_radius,
-                                kTubeBeyond * focus_radius))
-                draw.kind = SceneShader::Kind::ClearsView;
+                      {},
+                      0,
+                      0};
             if (material && material->picture) {
                 draw.picture = pictures_.texture_for(material.get(), material->picture,
                                                      material->picture_version);
                 draw.picture_uv = material->picture_uv;
                 if (draw.picture) draw.kind = SceneShader::Kind::Picture;
             }
-            if (material && material->transparent)
-                blended.push_back(draw);
-            else if (draw.flat_order >= 0)
-                flat.push_back(draw);
-            else if (material && material->shows_through)
-                figures.push_back(draw);
-            else
-                opaque.push_back(draw);
-            if (!avatar_measured && avatar.has(renderer)) avatar_draws.push_back(draw);
+            std::vector<Draw>& list = material && material->transparent     ? blended
+                                      : draw.flat_order >= 0                ? flat
+                                      : material && material->shows_through ? figures
+                                                                            : opaque;
+            for (auto* blocks : {&plain_blocks, &opening_blocks}) {
+                if (blocks->empty()) continue;
+                Draw part = add_ranges(*blocks, draw);
+                if (blocks == &opening_blocks && !part.picture)
+                    part.kind = SceneShader::Kind::ClearsView;
+                list.push_back(part);
+                if (!avatar_measured && is_avatar) avatar_draws.push_back(part);
+            }
         }
         std::sort(blended.begin(), blended.end(),
                   [](const Draw& a, const Draw& b) { return a.distance2 > b.distance2; });
@@ -260,7 +316,6 @@ void SceneRenderer::render(engine::World& world, int width, int height, CoveredR
             occlusion_.measure([&] { draw_all(avatar_draws); });
             avatar_measured = true;
         }
-        stats_.drawn += int(flat.size() + opaque.size() + figures.size() + blended.size());
         particles_->draw(view, projection, camera->culling_mask);
         stats_.particles += particles_->particles_drawn();
     }

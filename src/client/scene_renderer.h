@@ -17,6 +17,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "client/avatar_occlusion.h"
 #include "client/gl_mesh_uploader.h"
@@ -65,6 +66,9 @@ class SceneRenderer {
     AvatarOcclusion occlusion_;
     SceneFrameStats stats_;
     bool avatar_box_only_ = false;
+    // One camera's runs of indices, as glMultiDrawElements takes them.
+    std::vector<GLsizei> range_counts_;
+    std::vector<const void*> range_offsets_;
 };
 
 }  // namespace client

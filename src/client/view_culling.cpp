@@ -60,4 +60,13 @@ PixelBox screen_box(const engine::Bounds& box, const engine::Mat4& view_projecti
     return {left, bottom, right - left, top - bottom};
 }
 
+engine::Bounds transformed(const engine::Bounds& box, const engine::Mat4& matrix) {
+    const engine::Vec3 centre(matrix * engine::Vec4(box.center(), 1));
+    // The half-extents of the result: the box's half-extents through the absolute matrix.
+    const engine::Vec3 e = box.extents();
+    engine::Vec3 half(0);
+    for (int axis = 0; axis < 3; ++axis) half += glm::abs(engine::Vec3(matrix[axis])) * e[axis];
+    return {centre - half, centre + half};
+}
+
 }  // namespace client

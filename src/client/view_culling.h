@@ -1,8 +1,8 @@
 // What a camera's draw can make cheaper, judged on world bounds: a box the opening's tube (the
 // line of sight from the camera to the avatar) cannot reach needs no opening worked out per
 // pixel, and a draw that only measures the avatar needs no pixel outside the avatar's box on
-// screen. Pure functions, called by the scene renderer for each building and camera. Main
-// thread.
+// screen. Pure functions, called by the scene renderer for each building (and each block of its
+// mesh) and camera. Main thread.
 #pragma once
 
 #include "engine/math.h"
@@ -29,5 +29,8 @@ PixelBox screen_box(const engine::Bounds& box, const engine::Mat4& view_projecti
 
 // True when the two boxes share a pixel.
 bool overlap(const PixelBox& a, const PixelBox& b);
+
+// The box around `box` moved, turned and scaled by `matrix`.
+engine::Bounds transformed(const engine::Bounds& box, const engine::Mat4& matrix);
 
 }  // namespace client

@@ -53,5 +53,20 @@ TEST(ViewCulling, AScreenBoxHoldsWhatTheBoxCoversAndGivesUpBehindTheCamera) {
         EXPECT_EQ(screen_box(c.box, view_projection, 100, 100), c.expected) << c.what;
 }
 
+TEST(ViewCulling, ATransformedBoxHoldsTheMovedTurnedAndScaledCorners) {
+    const engine::Bounds box{{0, 0, 0}, {4, 2, 1}};
+    const engine::Mat4 matrix =
+        glm::scale(glm::rotate(glm::translate(engine::Mat4(1), engine::Vec3(10, 0, -5)),
+                               glm::radians(90.0f), engine::Vec3(0, 1, 0)),
+                   engine::Vec3(2));
+    const engine::Bounds moved = transformed(box, matrix);
+    // Turned a quarter about y, x becomes -z and z becomes x; doubled; then moved.
+    const engine::Bounds expected{{10, 0, -13}, {12, 4, -5}};
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(moved.min[axis], expected.min[axis], 1e-4f) << axis;
+        EXPECT_NEAR(moved.max[axis], expected.max[axis], 1e-4f) << axis;
+    }
+}
+
 }  // namespace
 }  // namespace client
