@@ -2,9 +2,7 @@
 
 #include <protozero/varint.hpp>
 
-#include <bit>
 #include <cstdint>
-#include <cstring>
 
 #include "map/pipeline/protobuf_fields.h"
 
@@ -15,9 +13,6 @@ void mvt_fail(const std::string& message) {
 }
 
 namespace {
-
-static_assert(std::endian::native == std::endian::little,
-              "two-byte varints are loaded in the host's byte order");
 
 enum : std::uint32_t { kMoveTo = 1, kLineTo = 2, kClosePath = 7 };
 
