@@ -87,7 +87,8 @@ in vec4 v_color;
 #if KIND == KIND_CLEARS_VIEW
 in vec3 v_world;
 uniform vec3 u_camera;
-uniform vec3 u_focus;
+uniform vec3 u_sight_dir;      // from the camera towards the focus, of length 1
+uniform float u_sight_length;  // from the camera to the focus
 uniform float u_focus_radius;
 #endif
 out vec4 frag_color;
@@ -96,14 +97,11 @@ void main() {
     frag_color = texture(u_picture, u_picture_uv.xy + v_uv * u_picture_uv.zw) * u_tint;
 #else
 #if KIND == KIND_CLEARS_VIEW
-    vec3 axis = u_focus - u_camera;
-    float len = max(length(axis), 1e-4);
-    vec3 dir = axis / len;
     vec3 rel = v_world - u_camera;
-    float t = dot(rel, dir);
-    if (t < len + 0.5 * u_focus_radius) {
-        float off = length(rel - dir * t);
-        float r = u_focus_radius * (1.0 + 0.4 * (1.0 - t / len));
+    float t = dot(rel, u_sight_dir);
+    if (t < u_sight_length + 0.5 * u_focus_radius) {
+        float off = length(rel - u_sight_dir * t);
+        float r = u_focus_radius * (1.0 + 0.4 * (1.0 - t / u_sight_length));
         if (off < r) discard;
         if (off < 1.3 * r && ((int(gl_FragCoord.x) + int(gl_FragCoord.y)) & 1) == 0) discard;
     }
@@ -153,7 +151,8 @@ SceneShader::Program::Program(GlProgram built) : program(std::move(built)) {
     fog_end = program.uniform("u_fog_end");
     picture = program.uniform("u_picture");
     picture_uv = program.uniform("u_picture_uv");
-    focus = program.uniform("u_focus");
+    sight_dir = program.uniform("u_sight_dir");
+    sight_length = program.uniform("u_sight_length");
     focus_radius = program.uniform("u_focus_radius");
 }
 
@@ -180,6 +179,7 @@ void SceneShader::use(Kind kind) {
 
 void SceneShader::set_camera(const engine::Mat4& view, const engine::Mat4& projection,
                              engine::Vec3 position, const engine::RenderSettings& look) {
+    camera_ = position;
     const engine::Vec3 sun = sun_direction();
     for (const Program& p : programs_) {
         glUseProgram(p.program.id());
@@ -204,7 +204,11 @@ void SceneShader::set_camera(const engine::Mat4& view, const engine::Mat4& proje
 void SceneShader::set_focus(engine::Vec3 centre, float radius) {
     use(Kind::ClearsView);
     const Program& p = programs_[current_];
-    glUniform3fv(p.focus, 1, glm::value_ptr(centre));
+    // The line of sight is the same for every pixel: worked out once here.
+    const engine::Vec3 axis = centre - camera_;
+    const float length = std::max(glm::length(axis), 1e-4f);
+    glUniform3fv(p.sight_dir, 1, glm::value_ptr(axis / length));
+    glUniform1f(p.sight_length, length);
     glUniform1f(p.focus_radius, radius);
 }
 

@@ -25,7 +25,8 @@ class SceneShader {
     // Per camera, before its draws: its matrices and position, and the scene's light and fog.
     void set_camera(const engine::Mat4& view, const engine::Mat4& projection, engine::Vec3 position,
                     const engine::RenderSettings& look);
-    // Per camera: the point kept in sight and the radius of the opening around it (0: none).
+    // Per camera, after set_camera: the point kept in sight and the radius of the opening
+    // around it (0: none).
     void set_focus(engine::Vec3 centre, float radius);
     // Per drawn renderer: the kind it is drawn with, then its matrix and tint.
     void use(Kind kind);
@@ -43,12 +44,14 @@ class SceneShader {
         GLint model = -1, normal_matrix = -1, view = -1, projection = -1, tint = -1;
         GLint camera = -1, sun_dir = -1, sun_color = -1, fill_color = -1, ambient = -1;
         GLint fog_mode = -1, fog_color = -1, fog_density = -1, fog_start = -1, fog_end = -1;
-        GLint picture = -1, picture_uv = -1, focus = -1, focus_radius = -1;
+        GLint picture = -1, picture_uv = -1, sight_dir = -1, sight_length = -1;
+        GLint focus_radius = -1;
     };
     explicit SceneShader(std::vector<Program> programs) : programs_(std::move(programs)) {}
 
     std::vector<Program> programs_;  // by Kind
     int current_ = -1;               // the program in use, -1 when unknown
+    engine::Vec3 camera_{0};         // the camera's position, from set_camera
 };
 
 }  // namespace client
