@@ -9,8 +9,10 @@
 #   fail MESSAGE...          prints "FAIL: MESSAGE" to stderr and ends the script with 1
 #   start_window             the private Xvfb for a windowed run, with leak checks off and a
 #                            dummy sound device; $fixed_map then names a settings file that
-#                            builds the window's tiles in a fixed order, so a seed gives the
-#                            same dinosaurs as headless however busy the machine is
+#                            builds the window's tiles in a fixed order and draws without
+#                            smoothing, so a seed gives the same dinosaurs as headless and the
+#                            same picture however busy the machine is (left to itself, the
+#                            window drops its smoothing when frames run long)
 #   run_game ARGS...         runs the game; sets $out (stdout and stderr) and $rc (its exit code)
 #   run_game_ok WHAT ARGS... the same, failing "WHAT exited with RC: OUT" unless it exits 0
 #   run_script NAME ARGS...  runs the game headless on $work/NAME.txt, its events into
@@ -57,7 +59,7 @@ start_window() {
     export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
     export SDL_AUDIODRIVER=dummy # a device that accepts sound, so the mixer runs too
     fixed_map="$work/fixed-map.json"
-    echo '{"window_tile_workers": 0}' >"$fixed_map"
+    echo '{"window_tile_workers": 0, "window_smoothing": "none"}' >"$fixed_map"
     start_xvfb
 }
 
