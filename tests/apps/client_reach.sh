@@ -35,18 +35,16 @@ def pixels(path):  # of the map around the avatar, clear of the heads-up display
     assert (w, h) == (480, 800), (path, w, h)
     return [px[y * w + x] for y in range(280, 460) for x in range(140, 340)]
 
-def count(path, test):
-    return sum(1 for p in pixels(path) if test(*p))
-
 cyan = lambda r, g, b: b > 150 and g > 110 and r < 80 and b - r > 110
 violet = lambda r, g, b: 60 < r < 160 and 50 < g < 140 and 70 < b < 180 and b > g + 8 and r > g
-ready = (count(f"{work}/ready.png", cyan), count(f"{work}/ready.png", violet))
-cooling = (count(f"{work}/cooling.png", cyan), count(f"{work}/cooling.png", violet))
+count = lambda picture, test: sum(1 for p in picture if test(*p))
+ready_px, cooling_px = pixels(f"{work}/ready.png"), pixels(f"{work}/cooling.png")
+ready = (count(ready_px, cyan), count(ready_px, violet))
+cooling = (count(cooling_px, cyan), count(cooling_px, violet))
 assert ready[0] >= 150 and ready[0] > 4 * cooling[0], (ready, cooling)
 # The walls around are lavender grey, and how much of them passes for violet moves with the
 # window's smoothing, so the change is told on the token's own pixels: cyan, then violet.
-turned = sum(1 for a, b in zip(pixels(f"{work}/ready.png"), pixels(f"{work}/cooling.png"))
-             if cyan(*a) and violet(*b))
+turned = sum(1 for a, b in zip(ready_px, cooling_px) if cyan(*a) and violet(*b))
 assert turned >= 150, (ready, cooling, turned)
 events = [json.loads(line) for line in open(f"{work}/events.jsonl", encoding="utf-8")]
 assert any(e["kind"] == "reward" for e in events), "the tap in the window paid nothing"
